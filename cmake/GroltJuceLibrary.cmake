@@ -1,0 +1,63 @@
+# JUCE's modules, compiled once per build folder into one static library that the plugin formats,
+# grolt-render, the tests and the benchmarks all link. The module settings below are exported to
+# every consumer so that each translation unit sees the same configuration.
+
+add_library(grolt_juce STATIC)
+
+target_link_libraries(grolt_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_audio_basics
+        juce::juce_audio_devices
+        juce::juce_audio_formats
+        juce::juce_audio_processors
+        juce::juce_audio_utils
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+target_compile_definitions(grolt_juce
+    PUBLIC
+        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_USE_FLAC=1
+        JUCE_USE_OGGVORBIS=1
+        JUCE_USE_MP3AUDIOFORMAT=0
+        JUCE_ALSA=1
+        JUCE_JACK=1
+        JUCE_JACK_CLIENT_NAME="Grolt"
+        # Tests host the built VST3 and LV2 binaries through JUCE's own hosting classes.
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_LV2=1
+        JUCE_PLUGINHOST_VST=0
+        JUCE_PLUGINHOST_LADSPA=0
+    INTERFACE
+        $<TARGET_PROPERTY:grolt_juce,COMPILE_DEFINITIONS>)
+
+target_include_directories(grolt_juce
+    INTERFACE
+        $<TARGET_PROPERTY:grolt_juce,INCLUDE_DIRECTORIES>)
+
+set_target_properties(grolt_juce PROPERTIES
+    POSITION_INDEPENDENT_CODE TRUE
+    VISIBILITY_INLINES_HIDDEN TRUE
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)
+
+# Debian builds JUCE without its bundled codecs and image libraries: link the system ones.
+pkg_check_modules(GROLT_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
+    flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib libcurl
+    alsa jack freetype2 fontconfig x11 xext xrandr xinerama xcursor)
+target_link_libraries(grolt_juce PUBLIC PkgConfig::GROLT_SYSTEM_LIBS ${CMAKE_DL_LIBS} pthread)

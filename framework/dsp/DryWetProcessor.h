@@ -1,0 +1,54 @@
+#pragma once
+
+#include "../params/ParamBool.h"
+#include "../params/ParamFloat.h"
+#include "../params/ParamSet.h"
+
+#include <atomic>
+
+namespace mirvak
+{
+
+/** The last stage of the chain: dry and wet gains in dB, a mute for each, and a link that moves
+    one gain by the same number of dB as the other.
+
+    It creates its five parameters in the given set ("dry", "wet", "bypassDrySignal",
+    "bypassWetSignal", "dryWetLink") and listens to them; the gains and flags it derives are read
+    by the audio thread.
+*/
+class DryWetProcessor : public Param::Listener
+{
+public:
+    DryWetProcessor (ParamSet& set, double minimumDb, double maximumDb);
+    ~DryWetProcessor() override;
+
+    void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
+
+    float getDryGain() const noexcept { return dryGain.load (std::memory_order_relaxed); }
+    float getWetGain() const noexcept { return wetGain.load (std::memory_order_relaxed); }
+    bool isDryMuted() const noexcept { return dryMuted.load (std::memory_order_relaxed); }
+    bool isWetMuted() const noexcept { return wetMuted.load (std::memory_order_relaxed); }
+    bool isLinked() const noexcept { return linked.load (std::memory_order_relaxed); }
+    double getLinkOffset() const noexcept { return linkOffset.load (std::memory_order_relaxed); }
+
+    Param* getDryParam() const noexcept { return dry; }
+    Param* getWetParam() const noexcept { return wet; }
+
+private:
+    float gainFor (double db) const noexcept;
+
+    const double minimumDb;
+    std::atomic<float> dryGain { 1.0f }, wetGain { 1.0f };
+    std::atomic<bool> dryMuted { false }, wetMuted { false };
+    Param* dry = nullptr;
+    Param* wet = nullptr;
+    Param* bypassDrySignal = nullptr;
+    Param* bypassWetSignal = nullptr;
+    Param* dryWetLink = nullptr;
+    std::atomic<bool> linked { false };
+    std::atomic<double> linkOffset { 0.0 };
+
+    JUCE_DECLARE_NON_COPYABLE (DryWetProcessor)
+};
+
+} // namespace mirvak

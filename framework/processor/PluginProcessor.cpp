@@ -1,0 +1,262 @@
+#include "PluginProcessor.h"
+
+namespace mirvak
+{
+
+PluginProcessor::PluginProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    cancelPendingUpdate();
+
+    for (int i = 0; i < params.size(); ++i)
+        params.getParam (i)->removeListener (this);
+}
+
+void PluginProcessor::initialise()
+{
+    if (initialised)
+        return;
+
+    initialised = true;
+
+    // One host parameter per parameter of the set; the host index is the set's index.
+    for (int i = 0; i < params.size(); ++i)
+    {
+        auto* hostParam = new HostParameter (*this, *params.getParam (i), i);
+        hostParameters.push_back (hostParam);
+        addParameter (hostParam);
+    }
+
+    afterInitialise();
+}
+
+HostParameter* PluginProcessor::getHostParameter (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) hostParameters.size()) ? hostParameters[(size_t) index] : nullptr;
+}
+
+//==============================================================================
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Left on for the calling thread on purpose: the audio thread stays denormal-free.
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    if (isMidiEnabled())
+        processMidi (midi);
+
+    processAudio (buffer, midi);
+}
+
+void PluginProcessor::processMidi (juce::MidiBuffer& midi)
+{
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+
+        if (message.isController())
+        {
+            const int channel = getMidiChannel();
+
+            if (channel != 0 && channel != message.getChannel())
+                continue;
+
+            // Controller assignment and learning arrive with the MIDI mapper.
+        }
+        else if (message.isProgramChange())
+        {
+            if (! isProgramChangeEnabled())
+                continue;
+
+            // Preset selection by program change arrives with the MIDI program list.
+        }
+    }
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return createPluginEditor();
+}
+
+//==============================================================================
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (getName());
+    root.setAttribute ("pluginEditorWidth", editorWidth);
+    root.setAttribute ("pluginEditorHeight", editorHeight);
+    root.setAttribute ("isMidiEnabled", isMidiEnabled() ? "1" : "0");
+    root.setAttribute ("isMidiProgramChangeEnabled", isProgramChangeEnabled() ? "1" : "0");
+    root.setAttribute ("ccMidiChan", getMidiChannel());
+    params.saveInto (root);
+    copyXmlToBinary (root, destData);
+}
+
+static bool readXmlBool (const juce::XmlElement& e, const char* name)
+{
+    const auto text = e.getStringAttribute (name);
+    const auto c = text[0];
+    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 9)
+        return;
+
+    auto root = getXmlFromBinary (data, sizeInBytes);
+
+    if (root == nullptr || root->getTagName() != getName())
+        return;
+
+    editorWidth = root->getIntAttribute ("pluginEditorWidth", -1);
+    editorHeight = root->getIntAttribute ("pluginEditorHeight", -1);
+    setMidiEnabled (readXmlBool (*root, "isMidiEnabled"));
+    setProgramChangeEnabled (readXmlBool (*root, "isMidiProgramChangeEnabled"));
+    setMidiChannel (root->getIntAttribute ("ccMidiChan", 0));
+
+    for (int i = params.size(); --i >= 0;)
+        if (auto* p = params.getParam (i); p->canBeFrozen() && p->isFrozen())
+            p->setFrozen (false);
+
+    params.loadFrom (*root);
+}
+
+//==============================================================================
+juce::String PluginProcessor::getWrapperName() const
+{
+    switch (wrapperType)
+    {
+        case wrapperType_VST:  return "VST";
+        case wrapperType_VST3: return "VST3";
+        case wrapperType_AudioUnit: return "AU";
+        case wrapperType_AAX:  return "AAX";
+        case wrapperType_LV2:  return "LV2";
+        default:               return {};
+    }
+}
+
+juce::String PluginProcessor::getInfoText() const
+{
+    // The word size of this build, not of the machine.
+    const juce::String bits = sizeof (void*) == 8 ? "64b" : "32b";
+
+    return getName() + " - " + getWrapperName() + bits + " \n\n"
+         + "version" + ": " + getVersionString() + "  (" + __DATE__ + ")";
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::createInfoXml() const
+{
+    auto info = std::make_unique<juce::XmlElement> (getName());
+    info->setAttribute ("company", JucePlugin_Manufacturer);
+    info->setAttribute ("version", getVersionString());
+    return info;
+}
+
+//==============================================================================
+void PluginProcessor::setParameterFromHost (int index, float normalisedValue)
+{
+    auto* p = params.getParam (index);
+
+    if (p == nullptr || ! p->isAutomatable())
+        return;
+
+    p->setValue (p->convertFromNormalised ((double) normalisedValue), ChangeSource::Host, &undoManager);
+}
+
+void PluginProcessor::paramValueChanged (Param* param, double value, double normalisedValue, int source)
+{
+    if (source != ChangeSource::Host)
+        if (auto* hostParam = getHostParameter (params.indexOf (param)))
+            hostParam->reportChangeToHost ((float) normalisedValue);
+
+    onParamChanged (param, value, normalisedValue, source);
+}
+
+void PluginProcessor::beginParameterGesture (Param* param)
+{
+    if (auto* hostParam = getHostParameter (params.indexOf (param)))
+        hostParam->beginChangeGesture();
+}
+
+void PluginProcessor::endParameterGesture (Param* param)
+{
+    if (auto* hostParam = getHostParameter (params.indexOf (param)))
+        hostParam->endChangeGesture();
+}
+
+//==============================================================================
+void PluginProcessor::addListener (Listener* listener)
+{
+    if (listener == nullptr)
+        return;
+
+    listeners.add (listener);
+    listener->midiEnabledChanged (this, isMidiEnabled());
+}
+
+void PluginProcessor::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+void PluginProcessor::notifyListeners (const std::function<void (Listener&)>& fn)
+{
+    listeners.call ([&] (Listener* l) { fn (*l); });
+}
+
+void PluginProcessor::setMidiEnabled (bool shouldBeEnabled)
+{
+    if (midiEnabled.exchange (shouldBeEnabled) == shouldBeEnabled)
+        return;
+
+    notifyListeners ([&] (Listener& l) { l.midiEnabledChanged (this, shouldBeEnabled); });
+}
+
+void PluginProcessor::setProgramChangeEnabled (bool shouldBeEnabled)
+{
+    if (programChangeEnabled.exchange (shouldBeEnabled) == shouldBeEnabled)
+        return;
+
+    notifyListeners ([&] (Listener& l) { l.programChangeEnabledChanged (this, shouldBeEnabled); });
+}
+
+void PluginProcessor::setMidiChannel (int channel)
+{
+    // Anything outside 0..16 from a state or a caller falls back to "all channels".
+    const int safeChannel = juce::isPositiveAndNotGreaterThan (channel, 16) ? channel : 0;
+    midiChannel.store (safeChannel, std::memory_order_relaxed);
+    notifyListeners ([&] (Listener& l) { l.midiChannelChanged (this, safeChannel); });
+}
+
+void PluginProcessor::startMidiLearn (const juce::String& parameterId)
+{
+    if (! isMidiEnabled())
+        setMidiEnabled (true);
+
+    auto* target = params.getParamById (parameterId);
+
+    if (target == nullptr || target == midiLearnTarget.load())
+        return;
+
+    midiLearnTarget.store (target);
+
+    if (midiLearnCount++ == 0)
+        notifyListeners ([&] (Listener& l) { l.midiLearnChanged (this, true); });
+}
+
+void PluginProcessor::stopMidiLearn()
+{
+    if (--midiLearnCount <= 0)
+    {
+        midiLearnTarget.store (nullptr);
+        midiLearnCount = 0;
+        notifyListeners ([&] (Listener& l) { l.midiLearnChanged (this, false); });
+    }
+}
+
+} // namespace mirvak

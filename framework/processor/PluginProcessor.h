@@ -1,0 +1,144 @@
+#pragma once
+
+#include "../params/ParamSet.h"
+#include "HostParameter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <vector>
+
+namespace mirvak
+{
+
+/** The framework's audio processor: the object the host talks to through JUCE's wrappers.
+
+    It owns the parameter set and the undo manager, shows every parameter to the host through a
+    HostParameter, applies host writes with source Host and reports every other change back to the
+    host exactly once, keeps the MIDI switches, channel filter and MIDI-learn target, switches the
+    FPU to flush denormals on each block and hands the audio to its subclass (processAudio).
+    A subclass creates its parameters in its constructor; initialise() must be called once after
+    construction (the plugin factory does it) before the host sees the processor.
+*/
+class PluginProcessor : public juce::AudioProcessor,
+                        public Param::Listener,
+                        public juce::AsyncUpdater
+{
+public:
+    /** Told about the MIDI switches, the channel filter and MIDI learn (the footer shows them). */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void midiEnabledChanged (PluginProcessor*, bool /*enabled*/) {}
+        virtual void programChangeEnabledChanged (PluginProcessor*, bool /*enabled*/) {}
+        virtual void midiChannelChanged (PluginProcessor*, int /*channel*/) {}
+        virtual void midiLearnChanged (PluginProcessor*, bool /*learning*/) {}
+    };
+
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    /** Completes construction: shows the parameters to the host, then calls afterInitialise(). */
+    void initialise();
+    bool isInitialised() const noexcept { return initialised; }
+
+    //==============================================================================
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    using juce::AudioProcessor::addListener;
+    using juce::AudioProcessor::removeListener;
+
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    virtual void afterInitialise() {}
+    virtual void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+    virtual void processMidi (juce::MidiBuffer& midi);
+    virtual int getReleaseYear() const = 0;
+    virtual juce::String getInfoText() const;
+    virtual juce::AudioProcessorEditor* createPluginEditor() = 0;
+    virtual std::unique_ptr<juce::XmlElement> createInfoXml() const;
+    virtual void onParamChanged (Param* param, double value, double normalisedValue, int source) = 0;
+
+    //==============================================================================
+    /** A value written by the host, normalised; applied with source Host, never echoed. */
+    void setParameterFromHost (int index, float normalisedValue);
+
+    void beginParameterGesture (Param* param);
+    void endParameterGesture (Param* param);
+
+    Param* getParam (int index) const noexcept { return params.getParam (index); }
+    Param* getParamById (const juce::String& id) const noexcept { return params.getParamById (id); }
+    ParamSet& getParamSet() noexcept { return params; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    HostParameter* getHostParameter (int index) const noexcept;
+
+    juce::String getVersionString() const { return JucePlugin_VersionString; }
+
+    /** The wrapper's name as shown in the info text ("VST", "VST3", "LV2", ...), empty otherwise. */
+    juce::String getWrapperName() const;
+
+    //==============================================================================
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    void setMidiEnabled (bool shouldBeEnabled);
+    bool isMidiEnabled() const noexcept { return midiEnabled.load (std::memory_order_relaxed); }
+    void setProgramChangeEnabled (bool shouldBeEnabled);
+    bool isProgramChangeEnabled() const noexcept { return programChangeEnabled.load (std::memory_order_relaxed); }
+
+    /** 0 = controllers on every channel, 1..16 = only that channel. */
+    void setMidiChannel (int channel);
+    int getMidiChannel() const noexcept { return midiChannel.load (std::memory_order_relaxed); }
+
+    void startMidiLearn (const juce::String& parameterId);
+    void stopMidiLearn();
+    Param* getMidiLearnTarget() const noexcept { return midiLearnTarget.load(); }
+    bool isMidiLearning() const noexcept { return midiLearnCount > 0; }
+
+    int getEditorWidth() const noexcept { return editorWidth; }
+    int getEditorHeight() const noexcept { return editorHeight; }
+    void setEditorSize (int width, int height) noexcept { editorWidth = width; editorHeight = height; }
+
+    //==============================================================================
+    void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
+
+protected:
+    void handleAsyncUpdate() override {}
+
+    ParamSet params { "PARAMS" };
+
+    juce::UndoManager undoManager;
+
+private:
+    void notifyListeners (const std::function<void (Listener&)>& fn);
+
+    ListenerArray<Listener> listeners;
+    std::vector<HostParameter*> hostParameters; // owned by juce::AudioProcessor
+    int editorWidth = -1, editorHeight = -1;
+    std::atomic<Param*> midiLearnTarget { nullptr };
+    int midiLearnCount = 0;
+    std::atomic<int> midiChannel { 0 };
+    std::atomic<bool> midiEnabled { false };
+    std::atomic<bool> programChangeEnabled { false };
+    bool initialised = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};
+
+} // namespace mirvak

@@ -1,0 +1,284 @@
+#include "OfflineRenderer.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+    /** The host's transport as grolt-render reports it. */
+    class RenderPlayHead : public juce::AudioPlayHead
+    {
+    public:
+        RenderPlayHead (const RenderOptions& o, double rate) : options (o), sampleRate (rate) {}
+
+        void setSamplesDone (juce::int64 n) noexcept { samplesDone = n; }
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            // A stopped transport stays where it is, as in a host.
+            const juce::int64 elapsed = options.playing ? samplesDone : 0;
+            const double secondsPerQuarter = 60.0 / options.tempo;
+            const double startSeconds = options.startPpq * secondsPerQuarter;
+            const double seconds = startSeconds + (double) elapsed / sampleRate;
+
+            PositionInfo info;
+            info.setBpm (options.tempo);
+            info.setTimeSignature (TimeSignature { options.timeSigNumerator, options.timeSigDenominator });
+            info.setPpqPosition (options.startPpq + (double) elapsed / sampleRate / secondsPerQuarter);
+            info.setTimeInSeconds (seconds);
+            info.setTimeInSamples ((juce::int64) std::llround (startSeconds * sampleRate) + elapsed);
+            info.setIsPlaying (options.playing);
+            info.setIsRecording (false);
+            info.setIsLooping (false);
+            return info;
+        }
+
+    private:
+        const RenderOptions& options;
+        const double sampleRate;
+        juce::int64 samplesDone = 0;
+    };
+
+    juce::File resolve (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    int editDistance (const juce::String& a, const juce::String& b)
+    {
+        const int n = a.length(), m = b.length();
+        std::vector<int> row ((size_t) m + 1);
+
+        for (int j = 0; j <= m; ++j)
+            row[(size_t) j] = j;
+
+        for (int i = 1; i <= n; ++i)
+        {
+            int diagonal = row[0];
+            row[0] = i;
+
+            for (int j = 1; j <= m; ++j)
+            {
+                const int above = row[(size_t) j];
+                const int cost = juce::CharacterFunctions::toLowerCase (a[i - 1])
+                                     == juce::CharacterFunctions::toLowerCase (b[j - 1]) ? 0 : 1;
+                row[(size_t) j] = std::min ({ above + 1, row[(size_t) j - 1] + 1, diagonal + cost });
+                diagonal = above;
+            }
+        }
+
+        return row[(size_t) m];
+    }
+}
+
+OfflineRenderer::OfflineRenderer (mirvak::PluginProcessor& p, const RenderOptions& o)
+    : processor (p), options (o)
+{
+}
+
+juce::String OfflineRenderer::closestId (const juce::String& wrongId, const juce::StringArray& ids)
+{
+    juce::String best;
+    int bestDistance = std::numeric_limits<int>::max();
+
+    for (const auto& id : ids)
+    {
+        const int d = editDistance (wrongId, id);
+
+        if (d < bestDistance)
+        {
+            bestDistance = d;
+            best = id;
+        }
+    }
+
+    return best;
+}
+
+CliResult OfflineRenderer::applySettings()
+{
+    if (options.presetPath.isNotEmpty())
+        if (auto r = loadPreset(); r.failed())
+            return r;
+
+    for (const auto& [id, valueText] : options.settings)
+        if (auto r = applySetting (id, valueText); r.failed())
+            return r;
+
+    return CliResult::ok();
+}
+
+CliResult OfflineRenderer::loadPreset()
+{
+    const auto file = resolve (options.presetPath);
+
+    if (! file.existsAsFile())
+        return CliResult::runtime ("cannot read preset '" + options.presetPath + "': no such file");
+
+    auto xml = juce::XmlDocument::parse (file);
+
+    if (xml == nullptr)
+        return CliResult::runtime ("cannot read preset '" + options.presetPath + "': not an XML file");
+
+    auto& set = processor.getParamSet();
+
+    if (xml->getTagName() == set.getTagName())
+    {
+        set.loadState (*xml);
+        return CliResult::ok();
+    }
+
+    if (! set.loadFrom (*xml))
+        return CliResult::runtime ("preset '" + options.presetPath + "' has no " + set.getTagName() + " element");
+
+    return CliResult::ok();
+}
+
+CliResult OfflineRenderer::applySetting (const juce::String& id, const juce::String& valueText)
+{
+    auto* param = processor.getParamById (id);
+
+    if (param == nullptr)
+    {
+        const auto suggestion = closestId (id, processor.getParamSet().getIds());
+        return CliResult::usage ("unknown parameter '" + id + "'"
+                                 + (suggestion.isNotEmpty() ? " (did you mean '" + suggestion + "'?)" : juce::String()));
+    }
+
+    double value = 0.0;
+    bool found = false;
+
+    // A label stands for its value: filterType=hipass, lfoSyncedPeriod=1/4.
+    if (param->hasValueLabels())
+    {
+        for (int v = juce::roundToInt (param->getMin()); v <= juce::roundToInt (param->getMax()) && ! found; ++v)
+        {
+            if (param->getValueLabel (v) == valueText && valueText.isNotEmpty())
+            {
+                value = v;
+                found = true;
+            }
+        }
+    }
+
+    if (! found && ! parseStrictNumber (valueText, value))
+        return CliResult::usage ("value of " + id + " must be a number, got '" + valueText + "'");
+
+    const double lo = std::min (param->getMin(), param->getMax());
+    const double hi = std::max (param->getMin(), param->getMax());
+
+    if (value < lo || value > hi)
+        return CliResult::usage ("value of " + id + " must be from " + juce::String (lo) + " to "
+                                 + juce::String (hi) + ", got '" + valueText + "'");
+
+    param->setValue (value, mirvak::ChangeSource::Restore, nullptr);
+    return CliResult::ok();
+}
+
+CliResult OfflineRenderer::render (const ProgressCallback& progress)
+{
+    const auto inputFile = resolve (options.inputPath);
+    const auto outputFile = resolve (options.outputPath);
+
+    if (inputFile == outputFile)
+        return CliResult::usage ("INPUT and OUTPUT are the same file; the input is never overwritten");
+
+    if (! inputFile.existsAsFile())
+        return CliResult::runtime ("cannot read '" + options.inputPath + "': no such file");
+
+    if (outputFile.isDirectory())
+        return CliResult::runtime ("cannot write '" + options.outputPath + "': it is a folder");
+
+    if (outputFile.exists() && ! options.force)
+        return CliResult::runtime ("'" + options.outputPath + "' exists; use --force to overwrite it");
+
+    if (! outputFile.getParentDirectory().isDirectory())
+        return CliResult::runtime ("cannot write '" + options.outputPath + "': its folder does not exist");
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (inputFile));
+
+    if (reader == nullptr)
+        return CliResult::runtime ("cannot read '" + options.inputPath + "': not a WAV, AIFF, FLAC or Ogg file");
+
+    const int inputChannels = (int) reader->numChannels;
+
+    if (inputChannels < 1 || inputChannels > 2)
+        return CliResult::runtime ("'" + options.inputPath + "' has " + juce::String (inputChannels)
+                                   + " channels; only mono and stereo files are supported");
+
+    const double sampleRate = reader->sampleRate;
+
+    if (! (sampleRate >= 1000.0 && sampleRate <= 768000.0))
+        return CliResult::runtime ("'" + options.inputPath + "' has an unsupported sample rate");
+
+    // The temporary file lives beside OUTPUT so the final rename stays on one file system.
+    juce::TemporaryFile temp (outputFile, juce::TemporaryFile::useHiddenFile);
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (temp.getFile());
+
+        if (! stream->openedOk())
+            return CliResult::runtime ("cannot write '" + options.outputPath + "': " + stream->getStatus().getErrorMessage());
+
+        juce::WavAudioFormat wav;
+        writer.reset (wav.createWriterFor (stream.get(), sampleRate, 2, options.bitsPerSample(), {}, 0));
+
+        if (writer == nullptr)
+            return CliResult::runtime ("cannot write '" + options.outputPath + "': WAV writer refused the format");
+
+        stream.release(); // now owned by the writer
+    }
+
+    RenderPlayHead playHead (options, sampleRate);
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
+    processor.prepareToPlay (sampleRate, options.blockSize);
+
+    const juce::int64 totalSamples = reader->lengthInSamples;
+    juce::AudioBuffer<float> buffer (2, options.blockSize);
+    juce::MidiBuffer midi;
+    juce::int64 position = 0;
+    bool ok = true;
+
+    while (position < totalSamples)
+    {
+        const int n = (int) std::min<juce::int64> (options.blockSize, totalSamples - position);
+        buffer.setSize (2, n, false, false, true);
+
+        if (! reader->read (&buffer, 0, n, position, true, true))
+        {
+            ok = false;
+            break;
+        }
+
+        if (inputChannels == 1)
+            buffer.copyFrom (1, 0, buffer, 0, 0, n);
+
+        playHead.setSamplesDone (position);
+        midi.clear();
+        processor.processBlock (buffer, midi);
+
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))
+            return CliResult::runtime ("cannot write '" + options.outputPath + "': the disk refused the data");
+
+        position += n;
+
+        if (progress)
+            progress ((double) position / (double) totalSamples, (double) totalSamples / sampleRate);
+    }
+
+    processor.releaseResources();
+    processor.setPlayHead (nullptr);
+
+    if (! ok)
+        return CliResult::runtime ("cannot read '" + options.inputPath + "': the file is damaged");
+
+    writer.reset(); // flushes and closes the stream
+
+    if (! temp.overwriteTargetFileWithTemporary())
+        return CliResult::runtime ("cannot write '" + options.outputPath + "': renaming the finished file failed");
+
+    return CliResult::ok();
+}

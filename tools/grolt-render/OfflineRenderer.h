@@ -1,0 +1,38 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include "framework/processor/PluginProcessor.h"
+
+#include <functional>
+
+/** Runs an audio file through a processor exactly as a host would: parameters applied with
+    source Restore, prepareToPlay at the file's rate, then blocks of the chosen size with a play
+    head reporting tempo, signature, a ppq position that follows the samples and the playing flag.
+
+    The output is written to a temporary file beside OUTPUT and renamed only when the whole file
+    was written, so a failed run never leaves a partial file or touches an existing one.
+*/
+class OfflineRenderer
+{
+public:
+    using ProgressCallback = std::function<void (double proportionDone, double totalSeconds)>;
+
+    OfflineRenderer (mirvak::PluginProcessor& processorToUse, const RenderOptions& optionsToUse);
+
+    /** Loads the preset, then applies each --set in order; usage errors for unknown ids or values. */
+    CliResult applySettings();
+
+    /** Checks the files, renders and writes OUTPUT. */
+    CliResult render (const ProgressCallback& progress = {});
+
+    /** The parameter id closest to a mistyped one (edit distance), for "did you mean". */
+    static juce::String closestId (const juce::String& wrongId, const juce::StringArray& ids);
+
+private:
+    CliResult loadPreset();
+    CliResult applySetting (const juce::String& id, const juce::String& valueText);
+
+    mirvak::PluginProcessor& processor;
+    const RenderOptions& options;
+};

@@ -1,0 +1,219 @@
+#include "RenderOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+bool parseStrictNumber (const juce::String& text, double& result)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty())
+        return false;
+
+    const auto utf8 = trimmed.toStdString();
+    char* end = nullptr;
+    const double v = std::strtod (utf8.c_str(), &end);
+
+    if (end == utf8.c_str() || *end != '\0' || ! std::isfinite (v))
+        return false;
+
+    // strtod follows the C locale; grolt-render never changes it, so '.' is the decimal point.
+    result = v;
+    return true;
+}
+
+juce::String getRenderUsage()
+{
+    return "Usage:\n"
+           "  grolt-render [options] INPUT OUTPUT\n"
+           "  grolt-render --list-params\n"
+           "  grolt-render --help | --version\n"
+           "\n"
+           "Runs an audio file (WAV, AIFF, FLAC or Ogg) through Grolt as a host would and writes a WAV.\n"
+           "\n"
+           "Options:\n"
+           "  --set ID=VALUE        plain value in the parameter's own unit (drive=50, lowpassFreq=8000,\n"
+           "                        filterType=1, lfoWaveform=3, dry=-48); repeatable; applied in order\n"
+           "  --preset FILE         load the \"PARAMS\" element of a preset file before any --set\n"
+           "  --block-size N        host block size, 1..65536 (default 512)\n"
+           "  --tempo BPM           host tempo (default 120); --time-signature N/D (default 4/4)\n"
+           "  --start-ppq P         musical position of the first sample (default 0)\n"
+           "  --stopped             transport reported as not playing (default: playing)\n"
+           "  --format f32|s24|s16  output WAV sample format (default f32)\n"
+           "  --force               overwrite an existing OUTPUT\n"
+           "  --quiet               no progress bar\n"
+           "\n"
+           "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for usage errors.\n";
+}
+
+CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& options)
+{
+    juce::StringArray positional;
+    bool listParams = false, help = false, version = false, optionsEnded = false;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        if (optionsEnded || ! arg.startsWith ("-") || arg == "-")
+        {
+            positional.add (arg);
+            continue;
+        }
+
+        if (arg == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+
+        // Options may be written "--name value" or "--name=value".
+        juce::String name = arg, inlineValue;
+        bool hasInlineValue = false;
+
+        if (arg.startsWith ("--") && arg.containsChar ('='))
+        {
+            name = arg.upToFirstOccurrenceOf ("=", false, false);
+            inlineValue = arg.fromFirstOccurrenceOf ("=", false, false);
+            hasInlineValue = true;
+        }
+
+        auto takeValue = [&] (juce::String& out) -> bool
+        {
+            if (hasInlineValue)
+            {
+                out = inlineValue;
+                return true;
+            }
+
+            if (i + 1 >= args.size())
+                return false;
+
+            out = args[++i];
+            return true;
+        };
+
+        auto noValue = [&] { return hasInlineValue ? CliResult::usage ("option " + name + " takes no value") : CliResult::ok(); };
+
+        auto missing = [&] { return CliResult::usage ("option " + name + " needs a value"); };
+
+        juce::String value;
+
+        if (name == "--help" || name == "-h")          { if (auto r = noValue(); r.failed()) return r; help = true; }
+        else if (name == "--version")                  { if (auto r = noValue(); r.failed()) return r; version = true; }
+        else if (name == "--list-params")              { if (auto r = noValue(); r.failed()) return r; listParams = true; }
+        else if (name == "--stopped")                  { if (auto r = noValue(); r.failed()) return r; options.playing = false; }
+        else if (name == "--force")                    { if (auto r = noValue(); r.failed()) return r; options.force = true; }
+        else if (name == "--quiet")                    { if (auto r = noValue(); r.failed()) return r; options.quiet = true; }
+        else if (name == "--set")
+        {
+            if (! takeValue (value))
+                return missing();
+
+            if (! value.containsChar ('=') || value.startsWithChar ('='))
+                return CliResult::usage ("--set expects ID=VALUE, got '" + value + "'");
+
+            options.settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                           value.fromFirstOccurrenceOf ("=", false, false).trim());
+        }
+        else if (name == "--preset")
+        {
+            if (! takeValue (value) || value.isEmpty())
+                return missing();
+
+            options.presetPath = value;
+        }
+        else if (name == "--block-size")
+        {
+            if (! takeValue (value))
+                return missing();
+
+            double n = 0;
+
+            if (! parseStrictNumber (value, n) || n != std::floor (n) || n < 1 || n > 65536)
+                return CliResult::usage ("--block-size must be a whole number from 1 to 65536, got '" + value + "'");
+
+            options.blockSize = (int) n;
+        }
+        else if (name == "--tempo")
+        {
+            if (! takeValue (value))
+                return missing();
+
+            double bpm = 0;
+
+            if (! parseStrictNumber (value, bpm) || bpm <= 0 || bpm > 10000)
+                return CliResult::usage ("--tempo must be a number of beats per minute above 0, got '" + value + "'");
+
+            options.tempo = bpm;
+        }
+        else if (name == "--time-signature")
+        {
+            if (! takeValue (value))
+                return missing();
+
+            double num = 0, den = 0;
+            const auto numText = value.upToFirstOccurrenceOf ("/", false, false);
+            const auto denText = value.fromFirstOccurrenceOf ("/", false, false);
+
+            if (! value.containsChar ('/') || ! parseStrictNumber (numText, num) || ! parseStrictNumber (denText, den)
+                || num != std::floor (num) || den != std::floor (den) || num < 1 || den < 1 || num > 64 || den > 64)
+                return CliResult::usage ("--time-signature must look like 4/4 or 7/8, got '" + value + "'");
+
+            options.timeSigNumerator = (int) num;
+            options.timeSigDenominator = (int) den;
+        }
+        else if (name == "--start-ppq")
+        {
+            if (! takeValue (value))
+                return missing();
+
+            if (! parseStrictNumber (value, options.startPpq))
+                return CliResult::usage ("--start-ppq must be a number of quarter notes, got '" + value + "'");
+        }
+        else if (name == "--format")
+        {
+            if (! takeValue (value))
+                return missing();
+
+            if (value == "f32")      options.format = RenderOptions::SampleFormat::Float32;
+            else if (value == "s24") options.format = RenderOptions::SampleFormat::Int24;
+            else if (value == "s16") options.format = RenderOptions::SampleFormat::Int16;
+            else return CliResult::usage ("--format must be f32, s24 or s16, got '" + value + "'");
+        }
+        else
+        {
+            return CliResult::usage ("unknown option " + name + " (see --help)");
+        }
+    }
+
+    if (help)
+    {
+        options.mode = RenderOptions::Mode::Help;
+        return CliResult::ok();
+    }
+
+    if (version)
+    {
+        options.mode = RenderOptions::Mode::Version;
+        return CliResult::ok();
+    }
+
+    if (listParams)
+    {
+        if (! positional.isEmpty())
+            return CliResult::usage ("--list-params takes no files");
+
+        options.mode = RenderOptions::Mode::ListParams;
+        return CliResult::ok();
+    }
+
+    if (positional.size() != 2)
+        return CliResult::usage (positional.size() < 2 ? "expected INPUT and OUTPUT files (see --help)"
+                                                       : "too many arguments: expected INPUT and OUTPUT only");
+
+    options.mode = RenderOptions::Mode::Render;
+    options.inputPath = positional[0];
+    options.outputPath = positional[1];
+    return CliResult::ok();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <utility>
+#include <vector>
+
+/** What grolt-render was asked to do, as parsed from its command line. */
+struct RenderOptions
+{
+    enum class Mode { Render, ListParams, Help, Version };
+    enum class SampleFormat { Float32, Int24, Int16 };
+
+    Mode mode = Mode::Render;
+    juce::String inputPath, outputPath;
+    juce::String presetPath;
+    std::vector<std::pair<juce::String, juce::String>> settings; // id, value text, in command-line order
+    int blockSize = 512;
+    double tempo = 120.0;
+    int timeSigNumerator = 4, timeSigDenominator = 4;
+    double startPpq = 0.0;
+    bool playing = true;
+    SampleFormat format = SampleFormat::Float32;
+    bool force = false;
+    bool quiet = false;
+
+    int bitsPerSample() const noexcept
+    {
+        return format == SampleFormat::Float32 ? 32 : (format == SampleFormat::Int24 ? 24 : 16);
+    }
+};
+
+/** A failure with the exit code it maps to: 2 for usage errors, 1 for runtime errors. */
+struct CliResult
+{
+    int exitCode = 0;
+    juce::String message;
+
+    static CliResult ok() { return {}; }
+    static CliResult usage (const juce::String& m) { return { 2, m }; }
+    static CliResult runtime (const juce::String& m) { return { 1, m }; }
+    bool failed() const noexcept { return exitCode != 0; }
+};
+
+/** Parses the arguments (without the program name) into options. */
+CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& options);
+
+/** Parses a whole decimal number; false for anything else ("", "12abc", "nan", "inf"). */
+bool parseStrictNumber (const juce::String& text, double& result);
+
+/** The usage text printed by --help. */
+juce::String getRenderUsage();
