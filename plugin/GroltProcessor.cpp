@@ -118,6 +118,23 @@ void GroltProcessor::onParamChanged (Param* param, double value, double normalis
         const bool sync = normalised >= 0.5;
         lfoClock.setSync (sync);
 
+        // Undo and redo replay the follow-up changes from the history themselves; the clock only
+        // has to take the values the parameters hold, or the free rate would drift on every undo.
+        if (source == mirvak::ChangeSource::UndoRedo)
+        {
+            if (sync)
+            {
+                lfoClock.setPeriod (GroltSyncedPeriods::getFraction (juce::roundToInt (lfoSyncedPeriod->getValue())));
+                lfoClock.updateFromHost (true);
+            }
+            else
+            {
+                lfoClock.setRate ((float) lfoFreeRate->getValue());
+            }
+
+            return;
+        }
+
         // The follow-up changes carry the same source, so a user's switch and these two undo
         // together and a host or restore change records nothing.
         if (sync)

@@ -13,10 +13,10 @@ namespace mirvak
     removes entries.
 
     Writers (add, remove) copy the array and publish the copy; readers never lock and never
-    allocate. Notification runs from the last-added listener to the first and re-reads the live
-    array at every step with its index clamped to the current size, so a listener may remove
-    itself or others during its callback and a removed listener is not called afterwards.
-    Replaced arrays are freed by a later writer once no reader is inside a walk.
+    allocate. Notification runs from the last-added listener to the first; a listener may remove
+    itself or others during its callback, and a removed listener is never called afterwards nor
+    is any listener called twice. Replaced arrays are freed by a later writer once no reader is
+    inside a walk.
 */
 template <typename ListenerType>
 class ListenerArray
@@ -81,22 +81,26 @@ public:
 
     bool isEmpty() const { return size() == 0; }
 
-    /** Calls fn (listener) on every listener, last-added first. */
+    /** Calls fn (listener) on every listener, last-added first.
+
+        The walk follows the array as it was when the call began; a listener removed meanwhile
+        (by itself or by another listener) is skipped, one added meanwhile waits for the next call.
+    */
     template <typename Callback>
     void call (Callback&& fn) const
     {
         ReadScope scope (*this);
+        const auto* snapshot = current.load();
 
-        for (int i = sizeOf (current.load()) - 1; i >= 0; --i)
+        for (int i = sizeOf (snapshot) - 1; i >= 0; --i)
         {
-            auto* items = current.load();
-            const int n = sizeOf (items);
+            auto* listener = (*snapshot)[(size_t) i];
+            const auto* live = current.load();
 
-            if (n == 0)
-                break;
+            if (live != snapshot && (live == nullptr || std::find (live->begin(), live->end(), listener) == live->end()))
+                continue;
 
-            i = std::min (i, n - 1);
-            fn ((*items)[(size_t) i]);
+            fn (listener);
         }
     }
 

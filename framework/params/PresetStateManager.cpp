@@ -8,9 +8,19 @@ PresetStateManager::PresetStateManager (const juce::String& tagNameToUse, const 
 {
 }
 
+const juce::XmlElement* PresetStateManager::findChild (const juce::XmlElement& parent) const
+{
+    // XmlElement::getChildByName ignores case; tags here are matched exactly.
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName() == tagName)
+            return child;
+
+    return nullptr;
+}
+
 bool PresetStateManager::canHandle (const juce::XmlElement& parent) const
 {
-    return parent.getChildByName (tagName) != nullptr;
+    return findChild (parent) != nullptr;
 }
 
 void PresetStateManager::saveInto (juce::XmlElement& parent)
@@ -25,7 +35,7 @@ bool PresetStateManager::loadFrom (const juce::XmlElement& parent)
     if (! canHandle (parent))
         return false;
 
-    if (auto* element = parent.getChildByName (tagName))
+    if (auto* element = findChild (parent))
     {
         loadState (*element);
         return true;

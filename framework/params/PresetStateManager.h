@@ -49,6 +49,9 @@ public:
     /** Tells every listener, last-added first, that this manager's state changed. */
     void sendStateChanged();
 
+    /** The first child of parent whose tag is exactly this manager's tag, or null. */
+    const juce::XmlElement* findChild (const juce::XmlElement& parent) const;
+
 private:
     ListenerArray<Listener> listeners;
     const juce::String tagName, type;

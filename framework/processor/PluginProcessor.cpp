@@ -3,6 +3,18 @@
 namespace mirvak
 {
 
+namespace
+{
+    // Depth of host writes being applied on this thread.
+    thread_local int hostWriteDepth = 0;
+
+    struct HostWriteScope
+    {
+        HostWriteScope() noexcept { ++hostWriteDepth; }
+        ~HostWriteScope() { --hostWriteDepth; }
+    };
+}
+
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -25,6 +37,8 @@ void PluginProcessor::initialise()
 
     initialised = true;
 
+    pendingReports = std::make_unique<std::atomic<bool>[]> ((size_t) params.size());
+
     // One host parameter per parameter of the set; the host index is the set's index.
     for (int i = 0; i < params.size(); ++i)
     {
@@ -46,6 +60,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     // Left on for the calling thread on purpose: the audio thread stays denormal-free.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    flushPendingReports();
 
     if (isMidiEnabled())
         processMidi (midi);
@@ -165,16 +181,52 @@ void PluginProcessor::setParameterFromHost (int index, float normalisedValue)
     if (p == nullptr || ! p->isAutomatable())
         return;
 
-    p->setValue (p->convertFromNormalised ((double) normalisedValue), ChangeSource::Host, &undoManager);
+    {
+        HostWriteScope scope;
+        p->setValue (p->convertFromNormalised ((double) normalisedValue), ChangeSource::Host, &undoManager);
+    }
+
+    // Without audio running, the message thread reports what the host write set in motion.
+    if (anyPendingReport.load() && juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
 }
 
 void PluginProcessor::paramValueChanged (Param* param, double value, double normalisedValue, int source)
 {
     if (source != ChangeSource::Host)
-        if (auto* hostParam = getHostParameter (params.indexOf (param)))
-            hostParam->reportChangeToHost ((float) normalisedValue);
+    {
+        const int index = params.indexOf (param);
+
+        if (auto* hostParam = getHostParameter (index))
+        {
+            if (hostWriteDepth > 0)
+            {
+                pendingReports[(size_t) index].store (true);
+                anyPendingReport.store (true);
+            }
+            else
+            {
+                hostParam->reportChangeToHost ((float) normalisedValue);
+            }
+        }
+    }
 
     onParamChanged (param, value, normalisedValue, source);
+}
+
+void PluginProcessor::flushPendingReports()
+{
+    if (! anyPendingReport.exchange (false))
+        return;
+
+    for (size_t i = 0; i < hostParameters.size(); ++i)
+        if (pendingReports[i].exchange (false))
+            hostParameters[i]->reportChangeToHost ((float) hostParameters[i]->getParam().getNormalisedValue());
+}
+
+void PluginProcessor::handleAsyncUpdate()
+{
+    flushPendingReports();
 }
 
 void PluginProcessor::beginParameterGesture (Param* param)

@@ -119,7 +119,10 @@ public:
     void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
 
 protected:
-    void handleAsyncUpdate() override {}
+    void handleAsyncUpdate() override;
+
+    /** Reports the changes that were made while the host was setting a parameter. */
+    void flushPendingReports();
 
     ParamSet params { "PARAMS" };
 
@@ -130,6 +133,13 @@ private:
 
     ListenerArray<Listener> listeners;
     std::vector<HostParameter*> hostParameters; // owned by juce::AudioProcessor
+
+    // Changes made by the plugin itself while a host write is being applied (a linked partner
+    // gain, say). Wrappers ignore reports made inside their own set-parameter call, so these wait
+    // for the next block or message-thread callback. One flag per host parameter, made at
+    // initialisation, so marking and flushing never allocate.
+    std::unique_ptr<std::atomic<bool>[]> pendingReports;
+    std::atomic<bool> anyPendingReport { false };
     int editorWidth = -1, editorHeight = -1;
     std::atomic<Param*> midiLearnTarget { nullptr };
     int midiLearnCount = 0;

@@ -1,0 +1,191 @@
+// Runs the built grolt-render binary as a user would and checks its files and messages.
+
+#include "support/TempFolder.h"
+#include "support/TestSignals.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct Run
+    {
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    Run runRender (const juce::StringArray& args)
+    {
+        juce::StringArray command { GROLT_RENDER_PATH };
+        command.addArray (args);
+
+        juce::ChildProcess process;
+        Run run;
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return run;
+
+        run.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        run.exitCode = (int) process.getExitCode();
+        return run;
+    }
+
+    void writeWav (const juce::File& file, int channels, double sampleRate, int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (channels, numSamples);
+        testsignals::fillSine (buffer, 220.0, sampleRate, 0.5f);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate,
+                                                                               (unsigned int) channels, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> openAudio (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    }
+}
+
+TEST (GroltRender, ListsTheParameterTable)
+{
+    const auto run = runRender ({ "--list-params" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    auto lines = juce::StringArray::fromLines (run.output);
+    lines.removeEmptyStrings (false);
+    ASSERT_EQ (lines.size(), 24);
+    EXPECT_EQ (lines[0], "index\tid\tname\tmin\tmax\tdefault\tstep\tunits");
+    EXPECT_EQ (lines[1], "0\tdry\tDry\t-48\t18\t-3\t0.1\tdB");
+    EXPECT_EQ (lines[6], "5\tdrive\tDrive\t0\t100\t0\t0.1\t%");
+    EXPECT_EQ (lines[14], "13\tlowpassFreq\tLowpass Freq\t20\t20000\t8000\t1\tHz");
+    EXPECT_EQ (lines[23], "22\tlfoWaveform\tLFO Waveform\t0\t3\t0\t1\t");
+}
+
+TEST (GroltRender, RendersGeneratedFilesInEveryFormat)
+{
+    TempFolder tmp;
+    const auto stereo = tmp.file ("stereo.wav");
+    const auto mono = tmp.file ("mono.wav");
+    writeWav (stereo, 2, 44100.0, 44100 + 37); // the last block is shorter
+    writeWav (mono, 1, 96000.0, 5000);
+
+    struct Case { juce::File input; const char* format; int bits; double rate; int length; };
+    const Case cases[] = { { stereo, "f32", 32, 44100.0, 44100 + 37 }, { stereo, "s16", 16, 44100.0, 44100 + 37 },
+                           { mono, "s24", 24, 96000.0, 5000 } };
+
+    for (const auto& c : cases)
+    {
+        const auto out = tmp.file (juce::String ("out-") + c.format + ".wav");
+        const auto run = runRender ({ "--set", "drive=50", "--set", "filterType=hipass", "--set", "lfoSyncedPeriod=1/8",
+                                      "--block-size", "300", "--tempo", "98", "--format", c.format,
+                                      c.input.getFullPathName(), out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (run.output.isEmpty()) << run.output; // no progress bar without a terminal
+
+        auto reader = openAudio (out);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ ((int) reader->numChannels, 2);
+        EXPECT_EQ ((int) reader->bitsPerSample, c.bits);
+        EXPECT_EQ (reader->sampleRate, c.rate);
+        EXPECT_EQ (reader->lengthInSamples, c.length);
+        EXPECT_EQ (reader->usesFloatingPointData, c.bits == 32);
+    }
+
+    // Nothing but the inputs and the outputs is left behind.
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles + juce::File::ignoreHiddenFiles), 5);
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles), 5);
+}
+
+TEST (GroltRender, BadInputGetsOneLineAndTheRightExitCode)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 48000.0, 1000);
+    const auto text = tmp.file ("notes.txt");
+    text.replaceWithText ("not audio");
+    const auto surround = tmp.file ("surround.wav");
+    writeWav (surround, 6, 48000.0, 100);
+    const auto noParams = tmp.file ("empty.pmpreset");
+    noParams.replaceWithText ("<Grolt/>");
+    const auto out = tmp.file ("out.wav").getFullPathName();
+    const auto inPath = in.getFullPathName();
+
+    struct Case { juce::StringArray args; int exitCode; const char* fragment; };
+    const Case cases[] = {
+        { { "--frobnicate", inPath, out }, 2, "unknown option --frobnicate" },
+        { { inPath, out, "--tempo" }, 2, "--tempo needs a value" },
+        { { "--set", "drvie=50", inPath, out }, 2, "did you mean 'drive'" },
+        { { "--set", "drive=lots", inPath, out }, 2, "must be a number" },
+        { { "--set", "drive=500", inPath, out }, 2, "from 0 to 100" },
+        { { inPath, inPath }, 2, "same file" },
+        { { tmp.file ("missing.wav").getFullPathName(), out }, 1, "no such file" },
+        { { text.getFullPathName(), out }, 1, "not a WAV, AIFF, FLAC or Ogg file" },
+        { { surround.getFullPathName(), out }, 1, "6 channels" },
+        { { inPath, tmp.file ("no/such/folder/out.wav").getFullPathName() }, 1, "folder does not exist" },
+        { { "--preset", tmp.file ("none.pmpreset").getFullPathName(), inPath, out }, 1, "cannot read preset" },
+        { { "--preset", text.getFullPathName(), inPath, out }, 1, "not an XML file" },
+        { { "--preset", noParams.getFullPathName(), inPath, out }, 1, "no PARAMS element" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = runRender (c.args);
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        EXPECT_EQ (run.exitCode, c.exitCode);
+        EXPECT_TRUE (run.output.startsWith ("grolt-render: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.fragment)) << run.output;
+        EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+        EXPECT_FALSE (juce::File (out).exists());
+    }
+}
+
+TEST (GroltRender, AnExistingOutputSurvivesEveryFailedRun)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 48000.0, 1000);
+    const auto out = tmp.file ("keep.wav");
+    out.replaceWithText ("precious");
+    const auto bad = tmp.file ("bad.wav");
+    bad.replaceWithText ("RIFF but not really");
+
+    auto run = runRender ({ in.getFullPathName(), out.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.contains ("--force")) << run.output;
+    EXPECT_EQ (out.loadFileAsString(), "precious");
+
+    run = runRender ({ "--force", bad.getFullPathName(), out.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (out.loadFileAsString(), "precious");
+
+    run = runRender ({ "--force", "--set", "nope=1", in.getFullPathName(), out.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (out.loadFileAsString(), "precious");
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles), 3); // no temporary file left
+
+    run = runRender ({ "--force", in.getFullPathName(), out.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_NE (openAudio (out), nullptr);
+}
+
+TEST (GroltRender, AcceptsPresetFilesHelpAndVersion)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 1, 44100.0, 2000);
+    const auto preset = tmp.file ("p.pmpreset");
+    preset.replaceWithText (R"(<Grolt><PARAMS drive="80" dry="-48"/></Grolt>)");
+
+    const auto run = runRender ({ "--preset", preset.getFullPathName(), "--set", "drive=10", "--quiet",
+                                  in.getFullPathName(), tmp.file ("o.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+
+    const auto help = runRender ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.contains ("grolt-render [options] INPUT OUTPUT"));
+    EXPECT_EQ (runRender ({ "--version" }).output.trim(), "grolt-render 1.1.0");
+}
