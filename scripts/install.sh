@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Quick start: installs the system packages, builds Grolt in Release, installs the plugins where
+# Linux hosts look for them and renders a demo through a characterful setting.
+# Run as root, or as a normal user who can use sudo.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_packages "${BUILD_PACKAGES[@]}"
+configure_build
+build_targets Grolt_All grolt-render grolt-make-demo
+
+# Under sudo the plugins belong in the invoking user's home, not root's.
+TARGET_USER="${SUDO_USER:-$(id -un)}"
+TARGET_HOME="$(getent passwd "$TARGET_USER" | cut -d: -f6)"
+TARGET_HOME="${TARGET_HOME:-$HOME}"
+
+ARTEFACTS="$BUILD_DIR/Grolt_artefacts/Release"
+VST3_DIR="$TARGET_HOME/.vst3"
+LV2_DIR="$TARGET_HOME/.lv2"
+VST_DIR="$TARGET_HOME/.vst"
+BIN_DIR="$TARGET_HOME/.local/bin"
+
+say "installing plugins for $TARGET_USER"
+mkdir -p "$VST3_DIR" "$LV2_DIR" "$VST_DIR" "$BIN_DIR"
+rm -rf "$VST3_DIR/Grolt.vst3" "$LV2_DIR/Grolt.lv2"
+cp -R "$ARTEFACTS/VST3/Grolt.vst3" "$VST3_DIR/"
+cp -R "$ARTEFACTS/LV2/Grolt.lv2" "$LV2_DIR/"
+install -m 755 "$ARTEFACTS/VST/libGrolt.so" "$VST_DIR/Grolt.so"
+install -m 755 "$ARTEFACTS/Standalone/Grolt" "$BIN_DIR/Grolt"
+install -m 755 "$BUILD_DIR/bin/grolt-render" "$BIN_DIR/grolt-render"
+
+DEMO_DIR="$BUILD_DIR/demo"
+mkdir -p "$DEMO_DIR"
+say "rendering the demo"
+"$BUILD_DIR/bin/grolt-make-demo" "$DEMO_DIR/grolt-demo-dry.wav"
+"$BUILD_DIR/bin/grolt-render" --force --quiet \
+    --set drive=65 --set crush=35 --set downsamp=25 \
+    --set lowpassFreq=2500 --set lowpassRes=0.6 \
+    --set lfoSyncOrFree=1 --set lfoSyncedPeriod=1/8 --set lfoWaveform=tri \
+    --set filterFreqModDepth=60 --set driveModDepth=30 \
+    --set dry=-48 --set wet=-6 \
+    "$DEMO_DIR/grolt-demo-dry.wav" "$DEMO_DIR/grolt-demo.wav"
+
+if [ -n "${SUDO_USER:-}" ] && [ "$(id -u)" -eq 0 ]; then
+    chown -R "$SUDO_USER": "$VST3_DIR/Grolt.vst3" "$LV2_DIR/Grolt.lv2" "$VST_DIR/Grolt.so" \
+        "$BIN_DIR/Grolt" "$BIN_DIR/grolt-render" "$DEMO_DIR"
+fi
+
+cat <<DONE
+
+Grolt is installed:
+  VST3        $VST3_DIR/Grolt.vst3
+  LV2         $LV2_DIR/Grolt.lv2
+  VST 2       $VST_DIR/Grolt.so
+  Standalone  $BIN_DIR/Grolt
+  renderer    $BIN_DIR/grolt-render
+Demo:
+  input       $DEMO_DIR/grolt-demo-dry.wav
+  rendered    $DEMO_DIR/grolt-demo.wav
+DONE

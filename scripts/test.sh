@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything (plugins, tools, tests) in Release and runs the
+# whole suite through ctest, under a virtual X server for the editor tests.
+# Run as root, or as a normal user who can use sudo.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+configure_build -DGROLT_BUILD_TESTS=ON
+build_targets all
+
+say "running the tests"
+cd "$BUILD_DIR"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" --timeout 600
