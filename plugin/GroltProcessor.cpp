@@ -16,6 +16,17 @@ GroltProcessor::GroltProcessor()
 {
     auto* set = &params;
 
+    for (size_t ch = 0; ch < switchableFilters.size(); ++ch)
+    {
+        auto lowPass = std::make_unique<GroltLowPassFilter>();
+        auto hiPass = std::make_unique<GroltHiPassFilter>();
+        lowPassFilters[ch] = lowPass.get();
+        hiPassFilters[ch] = hiPass.get();
+        switchableFilters[ch] = std::make_unique<mirvak::SwitchableFilter>();
+        switchableFilters[ch]->addFilter (std::move (lowPass)); // type 0
+        switchableFilters[ch]->addFilter (std::move (hiPass));  // type 1
+    }
+
     // The dry/wet processor's five parameters come first: indices 0..4.
     dryWet = std::make_unique<mirvak::DryWetProcessor> (params, minimumDb, maximumDb);
 
@@ -166,8 +177,9 @@ void GroltProcessor::onParamChanged (Param* param, double value, double normalis
 void GroltProcessor::growScratchBuffers (int numSamples)
 {
     for (auto* b : { &dryBuffer, &lfoBuffer, &modBufferA, &modBufferB })
-        b->setSize (2, numSamples, false, true, true);
+        b->setSize (2, numSamples, false, true, false);
 
+    driveStage.prepare (numSamples);
     preparedBlockSize = numSamples;
 }
 
@@ -177,35 +189,255 @@ void GroltProcessor::prepareToPlay (double sampleRate, int blockSize)
     numOutputChannels = getTotalNumOutputChannels();
 
     if (blockSize > preparedBlockSize)
-    {
         growScratchBuffers (juce::nextPowerOfTwo (2 * blockSize));
+
+    const double newRate = std::max (sampleRate, 1.0);
+
+    if (newRate != currentSampleRate)
+    {
+        currentSampleRate = newRate;
+        // The smoothing low-pass must stay below half the rate at very low rates.
+        lfoSmoothing.setCoefficients (juce::IIRCoefficients::makeLowPass (newRate, std::min (1000.0, 0.45 * newRate)));
+
+        for (auto& f : switchableFilters)
+            f->prepare ((float) newRate, preparedBlockSize);
     }
 
-    currentSampleRate = std::max (sampleRate, 1.0);
+    lfo.setSampleRate ((float) currentSampleRate);
 
     if (lfoClock.readHostPosition (getPlayHead()))
         lfoClock.takeTempoFromHost();
+
+    hasPreviousPosition = false;
+    resetAfterJump();
+}
+
+void GroltProcessor::resetAfterJump() noexcept
+{
+    lfoSmoothing.reset();
+
+    for (auto& f : switchableFilters)
+        f->reset();
+
+    rateReducer.resetCountdown();
+}
+
+void GroltProcessor::checkTransportJump() noexcept
+{
+    const auto& info = lfoClock.getHostInfo();
+    const juce::int64 position = info.timeInSamples;
+
+    if (hasPreviousPosition && info.isPlaying)
+    {
+        const juce::int64 d = position - previousSamplePosition;
+        const juce::int64 limit = 2 * (juce::int64) preparedBlockSize;
+        const bool jumped = d > limit || (d < -limit && ! info.isLooping);
+
+        if (jumped && ! hostType.isLogic())
+        {
+            resetAfterJump();
+            ++transportJumps;
+        }
+    }
+
+    previousSamplePosition = position;
+    hasPreviousPosition = true;
+}
+
+bool GroltProcessor::anyModulation() const noexcept
+{
+    return cache.driveModDepth.load (std::memory_order_relaxed) != 0.0f
+        || cache.crushModDepth.load (std::memory_order_relaxed) != 0.0f
+        || cache.downsampModDepth.load (std::memory_order_relaxed) != 0.0f
+        || cache.filterFreqModDepth.load (std::memory_order_relaxed) != 0.0f
+        || cache.filterResModDepth.load (std::memory_order_relaxed) != 0.0f;
+}
+
+void GroltProcessor::computeLfo (int numSamples) noexcept
+{
+    const int mode = cache.lfoMode.load (std::memory_order_relaxed);
+
+    if (mode != lfo.requestedMode)
+    {
+        lfo.requestedMode = mode;
+
+        if (mode != Lfo::randomMode)
+            lfo.setShape (mode);
+    }
+
+    lfo.setRate (lfoClock.getRate());
+
+    if (lfoClock.isSynced())
+    {
+        // Lock the phase to the host's musical position at every block start.
+        const auto period = lfoClock.getPeriod();
+        const float beats = (float) lfoClock.getSignatureDenominator() * (float) period.numerator / (float) period.denominator;
+        const double x = lfoClock.getHostInfo().ppqPosition / (double) beats;
+        double f = x - std::trunc (x);
+
+        if (f < 0.0)
+            f += 1.0; // pre-roll: a negative position still reads inside the table
+
+        if (f >= 1.0)
+            f = 0.0;
+
+        lfo.setPhase (f * Lfo::tableSize);
+        lfo.getRandom().setElapsed (lfo.getRandom().getPeriod() * (float) f);
+    }
+
+    auto* signal = lfoBuffer.getWritePointer (0);
+
+    if (mode == Lfo::randomMode)
+        for (int i = 0; i < numSamples; ++i)
+            signal[i] = lfo.getRandom().next();
+    else
+        for (int i = 0; i < numSamples; ++i)
+            signal[i] = lfo.next();
+
+    lfoSmoothing.processSamples (signal, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        signal[i] = std::isnan (signal[i]) ? 0.0f : juce::jlimit (0.0f, 1.0f, signal[i]);
+}
+
+void GroltProcessor::processFilters (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept
+{
+    const bool active = cache.filterActive.load (std::memory_order_relaxed);
+    const int type = cache.filterType.load (std::memory_order_relaxed) != 0 ? 1 : 0;
+    const int channels = std::min ({ numChannels, buffer.getNumChannels(), (int) switchableFilters.size() });
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        switchableFilters[(size_t) ch]->setEnabled (active);
+        switchableFilters[(size_t) ch]->setType (type);
+    }
+
+    const float lowpassHz = cache.lowpassFreq.load (std::memory_order_relaxed);
+    const float hipassHz = cache.hipassFreq.load (std::memory_order_relaxed);
+    const float lowpassQ = cache.lowpassRes.load (std::memory_order_relaxed);
+    const float hipassQ = cache.hipassRes.load (std::memory_order_relaxed);
+
+    if (! active)
+    {
+        lowpassCutoffSmoother.setTarget (lowpassHz);
+        lowpassResonanceSmoother.setTarget (lowpassQ);
+        hipassCutoffSmoother.setTarget (hipassHz);
+        hipassResonanceSmoother.setTarget (hipassQ);
+
+        for (int ch = 0; ch < channels; ++ch)
+            switchableFilters[(size_t) ch]->processBlock (buffer.getWritePointer (ch), numSamples);
+
+        return;
+    }
+
+    const float freqDepth = cache.filterFreqModDepth.load (std::memory_order_relaxed);
+    const float resDepth = cache.filterResModDepth.load (std::memory_order_relaxed);
+    const float offset = freqDepth != 0.0f ? -20.0f : 0.0f;
+
+    auto& cutoffSmoother = type == 0 ? lowpassCutoffSmoother : hipassCutoffSmoother;
+    auto& resonanceSmoother = type == 0 ? lowpassResonanceSmoother : hipassResonanceSmoother;
+    cutoffSmoother.setTarget ((type == 0 ? lowpassHz : hipassHz) + offset);
+    resonanceSmoother.setTarget (type == 0 ? lowpassQ : hipassQ);
+
+    auto* cutoff = modBufferA.getWritePointer (0);
+    auto* resonance = modBufferA.getWritePointer (1);
+    cutoffSmoother.fill (cutoff, numSamples);
+    resonanceSmoother.fill (resonance, numSamples);
+    const float* lfoSignal = lfoBuffer.getReadPointer (0);
+
+    if (resDepth != 0.0f)
+        for (int i = 0; i < numSamples; ++i)
+            resonance[i] *= 1.0f - resDepth * lfoSignal[i];
+
+    if (freqDepth != 0.0f)
+        for (int i = 0; i < numSamples; ++i)
+            cutoff[i] = 20.0f + cutoff[i] * (1.0f - freqDepth * lfoSignal[i]);
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto& filter = *switchableFilters[(size_t) ch];
+        auto* samples = buffer.getWritePointer (ch);
+
+        if (type == 0)
+        {
+            auto& ladder = *lowPassFilters[(size_t) ch];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                ladder.setParameters (cutoff[i], resonance[i]);
+                samples[i] = filter.processSample (samples[i]);
+            }
+        }
+        else
+        {
+            auto& ladder = *hiPassFilters[(size_t) ch];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                ladder.setParameters (cutoff[i], resonance[i]);
+                samples[i] = filter.processSample (samples[i]);
+            }
+        }
+    }
 }
 
 void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int numSamples = buffer.getNumSamples();
 
+    if (numSamples <= 0)
+        return;
+
     if (numSamples > preparedBlockSize)
         growScratchBuffers (2 * numSamples); // the one allocation the audio thread may make
 
+    // Tempo clock, then transport-jump detection, from one reading of the host position.
     if (lfoClock.readHostPosition (getPlayHead()))
+    {
         lfoClock.updateFromHost (false);
+        checkTransportJump();
+    }
 
-    const int numInputs = std::min (buffer.getNumChannels(), numInputChannels);
+    const int channels = std::min (buffer.getNumChannels(), 2);
+    const int inputs = std::min (channels, numInputChannels);
 
-    if (numInputs > 0)
+    if (inputs > 0)
         dryBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
 
-    if (numInputs > 1)
+    if (inputs > 1)
         dryBuffer.copyFrom (1, 0, buffer, 1, 0, numSamples);
 
-    // The signal chain is applied here as its stages arrive; until then the block passes through.
+    if (anyModulation())
+        computeLfo (numSamples);
+
+    const float* lfoSignal = lfoBuffer.getReadPointer (0);
+    const float drive = cache.drive.load (std::memory_order_relaxed);
+    const float driveDepth = cache.driveModDepth.load (std::memory_order_relaxed);
+    const float crush = cache.crush.load (std::memory_order_relaxed);
+    const float crushDepth = cache.crushModDepth.load (std::memory_order_relaxed);
+    const float downsamp = cache.downsamp.load (std::memory_order_relaxed);
+    const float downsampDepth = cache.downsampModDepth.load (std::memory_order_relaxed);
+    const auto rate = (float) currentSampleRate;
+
+    if (driveDepth == 0.0f)
+        driveStage.process (buffer, numSamples, drive);
+    else
+        driveStage.processModulated (buffer, std::min (numOutputChannels, channels), numSamples, drive, driveDepth,
+                                     lfoSignal, modBufferB.getWritePointer (0));
+
+    if (crushDepth == 0.0f)
+        bitCrusher.process (buffer, numSamples, crush);
+    else
+        bitCrusher.processModulated (buffer, numSamples, crush, crushDepth, lfoSignal);
+
+    if (downsampDepth == 0.0f)
+        rateReducer.process (buffer, numSamples, downsamp, rate);
+    else
+        rateReducer.processModulated (buffer, numSamples, downsamp, downsampDepth, lfoSignal, rate);
+
+    processFilters (buffer, numSamples, std::min (numOutputChannels, channels));
+
+    dryWet->process (dryBuffer, buffer, numSamples, numInputChannels, numOutputChannels);
 }
 
 juce::AudioProcessorEditor* GroltProcessor::createPluginEditor()

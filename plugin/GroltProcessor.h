@@ -1,6 +1,15 @@
 #pragma once
 
+#include "BitCrusher.h"
+#include "DriveStage.h"
+#include "GroltHiPassFilter.h"
+#include "GroltLowPassFilter.h"
+#include "Lfo.h"
 #include "LfoClock.h"
+#include "RateReducer.h"
+
+#include "framework/dsp/LinearSmoother.h"
+#include "framework/dsp/SwitchableFilter.h"
 
 #include "framework/dsp/DryWetProcessor.h"
 #include "framework/params/ParamBool.h"
@@ -8,6 +17,7 @@
 #include "framework/params/ParamInt.h"
 #include "framework/processor/PluginProcessor.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -55,8 +65,24 @@ public:
     /** The LFO mode of an "lfoWaveform" value: 0, 1, 2 keep their number, 3 ("rand") is mode 4. */
     static int lfoModeForWaveform (double waveformValue) noexcept;
 
+    /** The LFO signal of the last block that computed one (0..1 per sample). */
+    const float* getLfoSignal() const noexcept { return lfoBuffer.getReadPointer (0); }
+    const Lfo& getLfo() const noexcept { return lfo; }
+    const mirvak::SwitchableFilter& getSwitchableFilter (int channel) const noexcept { return *switchableFilters[(size_t) channel]; }
+    const GroltLowPassFilter& getLowPassFilter (int channel) const noexcept { return *lowPassFilters[(size_t) channel]; }
+    const GroltHiPassFilter& getHiPassFilter (int channel) const noexcept { return *hiPassFilters[(size_t) channel]; }
+    const BitCrusher& getBitCrusher() const noexcept { return bitCrusher; }
+
+    /** Counts the transport jumps that reset the DSP (for tests and diagnostics). */
+    int getTransportJumpCount() const noexcept { return transportJumps; }
+
 private:
     void growScratchBuffers (int numSamples);
+    void resetAfterJump() noexcept;
+    void checkTransportJump() noexcept;
+    bool anyModulation() const noexcept;
+    void computeLfo (int numSamples) noexcept;
+    void processFilters (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept;
 
     juce::PluginHostType hostType;
     double currentSampleRate = 0.0;
@@ -87,6 +113,24 @@ private:
 
     Cache cache;
     LfoClock lfoClock;
+
+    DriveStage driveStage;
+    BitCrusher bitCrusher;
+    RateReducer rateReducer;
+
+    std::array<std::unique_ptr<mirvak::SwitchableFilter>, 2> switchableFilters;
+    std::array<GroltLowPassFilter*, 2> lowPassFilters {};
+    std::array<GroltHiPassFilter*, 2> hiPassFilters {};
+    mirvak::LinearSmoother lowpassCutoffSmoother { 128 }, lowpassResonanceSmoother { 128 };
+    mirvak::LinearSmoother hipassCutoffSmoother { 128 }, hipassResonanceSmoother { 128 };
+
+    Lfo lfo;
+    juce::SingleThreadedIIRFilter lfoSmoothing;
+
+    // Transport-jump detection: the host's sample position at the previous block.
+    juce::int64 previousSamplePosition = 0;
+    bool hasPreviousPosition = false;
+    int transportJumps = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroltProcessor)
 };

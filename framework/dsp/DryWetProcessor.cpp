@@ -5,9 +5,10 @@
 namespace mirvak
 {
 
-DryWetProcessor::DryWetProcessor (ParamSet& set, double minimumDbToUse, double maximumDb)
-    : minimumDb (minimumDbToUse)
+DryWetProcessor::DryWetProcessor (ParamSet& set, double minimumDbToUse, double maximumDb, int numOutputChannels)
+    : minimumDb (minimumDbToUse), limiters ((size_t) std::max (numOutputChannels, 0))
 {
+    limiters.reserve (8); // later growth of the channel count stays off the allocator
     const int silenceLabelValue = Param::roundToEvenInt (minimumDb);
 
     dry = new ParamFloat ("dry", "Dry", &set, -3.0, minimumDb, maximumDb, 0.1, "dB", true);
@@ -38,18 +39,24 @@ float DryWetProcessor::gainFor (double db) const noexcept
 
 void DryWetProcessor::paramValueChanged (Param* param, double value, double normalised, int source)
 {
-    if (param == dry)
+    if (param == dry || param == wet)
     {
-        dryGain.store (gainFor (value), std::memory_order_relaxed);
+        (param == dry ? dryGain : wetGain).store (gainFor (value), std::memory_order_relaxed);
 
-        if (isLinked() && source != ChangeSource::Secondary)
+        if (! isLinked() || source == ChangeSource::Secondary)
+            return;
+
+        // A restore brings both stored gains: it never drags the partner, and the offset follows
+        // the stored pair so that later linked moves keep it.
+        if (source == ChangeSource::Restore)
+        {
+            linkOffset.store (dry->getValue() - wet->getValue(), std::memory_order_relaxed);
+            return;
+        }
+
+        if (param == dry)
             wet->setValue (value - getLinkOffset(), ChangeSource::Secondary, nullptr);
-    }
-    else if (param == wet)
-    {
-        wetGain.store (gainFor (value), std::memory_order_relaxed);
-
-        if (isLinked() && source != ChangeSource::Secondary)
+        else
             dry->setValue (value + getLinkOffset(), ChangeSource::Secondary, nullptr);
     }
     else if (param == bypassDrySignal)
@@ -66,6 +73,29 @@ void DryWetProcessor::paramValueChanged (Param* param, double value, double norm
 
         if (isLinked())
             linkOffset.store (dry->getValue() - wet->getValue(), std::memory_order_relaxed);
+    }
+}
+
+void DryWetProcessor::process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer,
+                                int numSamples, int numInputChannels, int numOutputChannels) noexcept
+{
+    const int outputs = std::min (numOutputChannels, wetBuffer.getNumChannels());
+    const int dryChannels = std::min (std::min (outputs, dryBuffer.getNumChannels()), 2);
+
+    while ((int) limiters.size() < outputs)
+        limiters.emplace_back();
+
+    wetSmoother.applyBlock (wetBuffer, outputs, numSamples, isWetMuted() ? 0.0f : getWetGain());
+    drySmoother.applyBlock (dryBuffer, dryChannels, numSamples, isDryMuted() ? 0.0f : getDryGain());
+
+    for (int ch = 0; ch < outputs; ++ch)
+    {
+        const int source = numInputChannels == numOutputChannels ? std::min (ch, dryChannels - 1) : 0;
+
+        if (source >= 0)
+            wetBuffer.addFrom (ch, 0, dryBuffer, source, 0, numSamples);
+
+        limiters[(size_t) ch].process (wetBuffer.getWritePointer (ch), numSamples);
     }
 }
 

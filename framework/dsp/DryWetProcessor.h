@@ -1,10 +1,14 @@
 #pragma once
 
+#include "GainSmoother.h"
+#include "SafetyLimiter.h"
+
 #include "../params/ParamBool.h"
 #include "../params/ParamFloat.h"
 #include "../params/ParamSet.h"
 
 #include <atomic>
+#include <vector>
 
 namespace mirvak
 {
@@ -19,8 +23,14 @@ namespace mirvak
 class DryWetProcessor : public Param::Listener
 {
 public:
-    DryWetProcessor (ParamSet& set, double minimumDb, double maximumDb);
+    DryWetProcessor (ParamSet& set, double minimumDb, double maximumDb, int numOutputChannels = 2);
     ~DryWetProcessor() override;
+
+    /** out = wetGain · wet + dryGain · dry, each gain ramped over 256 samples, then a safety
+        limiter per output channel. wet is the host buffer and receives the result. When the input
+        and output channel counts differ, dry channel 0 feeds every output. */
+    void process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer, int numSamples,
+                  int numInputChannels, int numOutputChannels) noexcept;
 
     void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
 
@@ -30,6 +40,9 @@ public:
     bool isWetMuted() const noexcept { return wetMuted.load (std::memory_order_relaxed); }
     bool isLinked() const noexcept { return linked.load (std::memory_order_relaxed); }
     double getLinkOffset() const noexcept { return linkOffset.load (std::memory_order_relaxed); }
+
+    const SafetyLimiter& getLimiter (int channel) const noexcept { return limiters[(size_t) channel]; }
+    int getNumLimiters() const noexcept { return (int) limiters.size(); }
 
     Param* getDryParam() const noexcept { return dry; }
     Param* getWetParam() const noexcept { return wet; }
@@ -45,6 +58,8 @@ private:
     Param* bypassDrySignal = nullptr;
     Param* bypassWetSignal = nullptr;
     Param* dryWetLink = nullptr;
+    GainSmoother drySmoother { 256, 1.0f }, wetSmoother { 256, 1.0f };
+    std::vector<SafetyLimiter> limiters;
     std::atomic<bool> linked { false };
     std::atomic<double> linkOffset { 0.0 };
 

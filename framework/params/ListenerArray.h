@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace mirvak
@@ -15,8 +16,9 @@ namespace mirvak
     Writers (add, remove) copy the array and publish the copy; readers never lock and never
     allocate. Notification runs from the last-added listener to the first; a listener may remove
     itself or others during its callback, and a removed listener is never called afterwards nor
-    is any listener called twice. Replaced arrays are freed by a later writer once no reader is
-    inside a walk.
+    is any listener called twice. remove() returns only once walks on other threads that may
+    still call the removed listener have finished, so it can be destroyed right away. Replaced
+    arrays are freed by a later writer once no reader is inside a walk.
 */
 template <typename ListenerType>
 class ListenerArray
@@ -46,23 +48,42 @@ public:
         return true;
     }
 
-    /** Removes the first occurrence of the listener, if any. */
+    /** Removes the first occurrence of the listener, if any.
+
+        On return no other thread is inside a call to it through this list, so the caller may
+        destroy it. Walks on the calling thread itself (a listener removing itself or another from
+        its own callback) are not waited for.
+    */
     void remove (ListenerType* listener)
     {
-        std::lock_guard<std::mutex> lock (writeLock);
-        auto* old = current.load();
+        int oldEpoch = 0;
 
-        if (old == nullptr)
-            return;
+        {
+            std::lock_guard<std::mutex> lock (writeLock);
+            auto* old = current.load();
 
-        auto it = std::find (old->begin(), old->end(), listener);
+            if (old == nullptr)
+                return;
 
-        if (it == old->end())
-            return;
+            auto it = std::find (old->begin(), old->end(), listener);
 
-        auto copy = std::make_unique<Items> (*old);
-        copy->erase (copy->begin() + (it - old->begin()));
-        publish (copy.release(), old);
+            if (it == old->end())
+                return;
+
+            auto copy = std::make_unique<Items> (*old);
+            copy->erase (copy->begin() + (it - old->begin()));
+            publish (copy.release(), old);
+
+            // Walks that might still hold the listener counted themselves under the old epoch;
+            // later walks see the new array and count under the new one.
+            oldEpoch = epoch.load();
+            epoch.store (oldEpoch ^ 1);
+        }
+
+        const int ownWalks = walksOnThisThread (oldEpoch);
+
+        while (walkers[oldEpoch].load() > ownWalks)
+            std::this_thread::yield();
     }
 
     bool contains (ListenerType* listener) const
@@ -90,6 +111,7 @@ public:
     void call (Callback&& fn) const
     {
         ReadScope scope (*this);
+        WalkScope walk (*this);
         const auto* snapshot = current.load();
 
         for (int i = sizeOf (snapshot) - 1; i >= 0; --i)
@@ -114,6 +136,70 @@ private:
         const ListenerArray& owner;
     };
 
+    /** Counts a walk under the current epoch and remembers it on this thread, so that a remove()
+        made from inside the walk does not wait for itself. */
+    struct WalkScope
+    {
+        explicit WalkScope (const ListenerArray& a) noexcept : owner (a)
+        {
+            // Register under an epoch that is still current after registering, so a remove()
+            // that flipped it meanwhile cannot miss this walk.
+            for (;;)
+            {
+                walkEpoch = owner.epoch.load();
+                owner.walkers[walkEpoch].fetch_add (1);
+
+                if (owner.epoch.load() == walkEpoch)
+                    break;
+
+                owner.walkers[walkEpoch].fetch_sub (1);
+            }
+
+            auto& stack = threadWalks();
+
+            if (stack.depth < maxNestedWalks)
+                stack.entries[stack.depth] = { &owner, walkEpoch };
+
+            ++stack.depth;
+        }
+
+        ~WalkScope()
+        {
+            --threadWalks().depth;
+            owner.walkers[walkEpoch].fetch_sub (1);
+        }
+
+        const ListenerArray& owner;
+        int walkEpoch = 0;
+    };
+
+    static constexpr int maxNestedWalks = 32;
+
+    struct ThreadWalks
+    {
+        struct Entry { const void* list; int epoch; };
+        Entry entries[maxNestedWalks] {};
+        int depth = 0;
+    };
+
+    static ThreadWalks& threadWalks() noexcept
+    {
+        static thread_local ThreadWalks walks;
+        return walks;
+    }
+
+    int walksOnThisThread (int epochToCount) const noexcept
+    {
+        const auto& stack = threadWalks();
+        int count = 0;
+
+        for (int i = 0; i < std::min (stack.depth, maxNestedWalks); ++i)
+            if (stack.entries[i].list == this && stack.entries[i].epoch == epochToCount)
+                ++count;
+
+        return count;
+    }
+
     static int sizeOf (const Items* items) noexcept { return items != nullptr ? (int) items->size() : 0; }
 
     void publish (Items* fresh, Items* old)
@@ -131,6 +217,8 @@ private:
 
     std::atomic<Items*> current { nullptr };
     mutable std::atomic<int> readers { 0 };
+    std::atomic<int> epoch { 0 };
+    mutable std::atomic<int> walkers[2] { { 0 }, { 0 } };
     std::vector<std::unique_ptr<Items>> retired;
     std::mutex writeLock;
 };

@@ -279,8 +279,8 @@ void PluginProcessor::setProgramChangeEnabled (bool shouldBeEnabled)
 
 void PluginProcessor::setMidiChannel (int channel)
 {
-    // Anything outside 0..16 from a state or a caller falls back to "all channels".
-    const int safeChannel = juce::isPositiveAndNotGreaterThan (channel, 16) ? channel : 0;
+    // 0 = every channel, 1..16 = that channel; values from outside are clamped.
+    const int safeChannel = juce::jlimit (0, 16, channel);
     midiChannel.store (safeChannel, std::memory_order_relaxed);
     notifyListeners ([&] (Listener& l) { l.midiChannelChanged (this, safeChannel); });
 }

@@ -242,22 +242,35 @@ TEST_P (HostedPlugin, BypassLeavesAudioUntouched)
     findParam (*plugin, "Drive")->setValue (1.0f);
     runBlocks (*plugin, 2);
 
-    juce::AudioBuffer<float> buffer (2, 256), original;
-    testsignals::fillSine (buffer, 440.0, 48000.0, 0.8f);
-    original.makeCopyOf (buffer);
+    juce::AudioBuffer<float> buffer (2, 256), original (2, 256);
+    testsignals::fillSine (original, 440.0, 48000.0, 0.8f);
     juce::MidiBuffer midi;
-    plugin->processBlockBypassed (buffer, midi);
-    EXPECT_TRUE (testsignals::buffersEqual (buffer, original));
 
+    // A host bypasses through the wrapper's own switch (VST3's bypass parameter, LV2's "enabled"
+    // port), which reaches the plugin with the next block; from then on audio is untouched.
+    // JUCE's LV2 hosting only follows that switch when it is set.
     if (auto* bypass = plugin->getBypassParameter())
-    {
         bypass->setValue (1.0f);
-        runBlocks (*plugin, 1);
+
+    for (int i = 0; i < 3; ++i)
+    {
         buffer.makeCopyOf (original);
-        plugin->processBlock (buffer, midi);
-        EXPECT_TRUE (testsignals::buffersEqual (buffer, original));
+        plugin->processBlockBypassed (buffer, midi);
     }
 
+    EXPECT_TRUE (testsignals::buffersEqual (buffer, original));
+
+    // And the plugin is really working when not bypassed.
+    if (auto* bypass = plugin->getBypassParameter())
+        bypass->setValue (0.0f);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        buffer.makeCopyOf (original);
+        plugin->processBlock (buffer, midi);
+    }
+
+    EXPECT_FALSE (testsignals::buffersEqual (buffer, original));
     plugin->releaseResources();
 }
 

@@ -233,6 +233,14 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
 
     RenderPlayHead playHead (options, sampleRate);
     processor.setPlayHead (&playHead);
+
+    // However the loop ends, the processor must not keep the play head that dies here.
+    struct Release
+    {
+        juce::AudioProcessor& p;
+        ~Release() { p.releaseResources(); p.setPlayHead (nullptr); }
+    } release { processor };
+
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
     processor.prepareToPlay (sampleRate, options.blockSize);
 
@@ -268,9 +276,6 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
         if (progress)
             progress ((double) position / (double) totalSamples, (double) totalSamples / sampleRate);
     }
-
-    processor.releaseResources();
-    processor.setPlayHead (nullptr);
 
     if (! ok)
         return CliResult::runtime ("cannot read '" + options.inputPath + "': the file is damaged");

@@ -60,3 +60,18 @@ TEST (DryWetProcessor, LinkMovesThePartnerByTheSameDecibels)
     EXPECT_DOUBLE_EQ (wet->getValue(), -9.0);
     wet->removeListener (&wetListener);
 }
+
+TEST (DryWetProcessor, RestoringALinkedStateLoadsTheStoredGainsExactly)
+{
+    ParamSet set ("PARAMS");
+    DryWetProcessor dw (set, -48.0, 18.0);
+    set.loadState (*juce::parseXML (R"(<PARAMS dry="-6" wet="-12" dryWetLink="1"/>)"));
+
+    EXPECT_EQ (set.getParamById ("dry")->getValue(), -6.0);
+    EXPECT_EQ (set.getParamById ("wet")->getValue(), -12.0);
+    EXPECT_TRUE (dw.isLinked());
+
+    // Later linked moves keep the stored offset of 6 dB.
+    set.getParamById ("wet")->setValue (-10.0, ChangeSource::Gesture, nullptr);
+    EXPECT_EQ (set.getParamById ("dry")->getValue(), -4.0);
+}

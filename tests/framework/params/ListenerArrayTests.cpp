@@ -88,3 +88,40 @@ TEST (ListenerArray, ConcurrentWalksAndChanges)
     audio.join();
     EXPECT_GT (pool[0].calls.load(), 0);
 }
+
+// remove() on one thread must not return while another thread is still inside the removed
+// listener's callback: the caller destroys the listener right after.
+TEST (ListenerArray, RemoveWaitsForCallbacksInProgressOnOtherThreads)
+{
+    struct Slow
+    {
+        std::atomic<bool> inside { false }, alive { true };
+    };
+
+    ListenerArray<Slow> list;
+    Slow slow;
+    list.add (&slow);
+    std::atomic<bool> stop { false }, sawDead { false };
+
+    std::thread audio ([&]
+    {
+        while (! stop.load())
+            list.call ([&] (Slow* s)
+            {
+                s->inside = true;
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+                if (! s->alive.load()) sawDead = true;
+                s->inside = false;
+            });
+    });
+
+    while (! slow.inside.load())
+        std::this_thread::yield();
+
+    list.remove (&slow);
+    slow.alive = false; // "destroyed"
+    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    stop = true;
+    audio.join();
+    EXPECT_FALSE (sawDead.load());
+}

@@ -209,7 +209,8 @@ TEST (PluginProcessor, MidiSwitchesChannelAndLearnNotifyListeners)
 
     p.setMidiChannel (3);
     p.setMidiChannel (3);   // always notifies
-    p.setMidiChannel (40);  // out of range: all channels
+    p.setMidiChannel (40);  // clamped to 16
+    p.setMidiChannel (-2);  // clamped to 0
     p.setProgramChangeEnabled (true);
     p.setProgramChangeEnabled (true);
 
@@ -223,7 +224,7 @@ TEST (PluginProcessor, MidiSwitchesChannelAndLearnNotifyListeners)
     p.stopMidiLearn();
     EXPECT_EQ (p.getMidiLearnTarget(), nullptr);
 
-    EXPECT_EQ (l.events, juce::StringArray ({ "enabled 0", "channel 3", "channel 3", "channel 0", "program 1",
+    EXPECT_EQ (l.events, juce::StringArray ({ "enabled 0", "channel 3", "channel 3", "channel 16", "channel 0", "program 1",
                                              "enabled 1", "learn 1", "learn 0" }));
     p.removeListener (&l);
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace mirvak
+{
+
+/** Random steps: a new uniform value in 0..1 every period (1 ÷ rate seconds), held in between.
+    At rate 0 it outputs 1.
+*/
+class RandGen
+{
+public:
+    explicit RandGen (float rateHz = 10.0f) noexcept
+    {
+        random.setSeedRandomly();
+        setRate (rateHz);
+    }
+
+    void setSampleRate (float newSampleRate) noexcept
+    {
+        sampleRate = newSampleRate;
+        inverseSampleRate = newSampleRate > 0.0f ? 1.0f / newSampleRate : 0.0f;
+    }
+
+    /** Sets the rate; the period follows only for rates other than 0. */
+    void setRate (float rateHz) noexcept
+    {
+        rate = rateHz;
+
+        if (rateHz != 0.0f)
+            period = 1.0f / rateHz;
+    }
+
+    float next() noexcept
+    {
+        if (rate == 0.0f)
+            return 1.0f;
+
+        if (elapsed >= period)
+        {
+            previous = current;
+            current = random.nextFloat();
+            elapsed = 0.0f;
+        }
+
+        elapsed += inverseSampleRate;
+        return current;
+    }
+
+    float getRate() const noexcept { return rate; }
+    float getPeriod() const noexcept { return period; }
+    void setElapsed (float seconds) noexcept { elapsed = seconds; }
+    float getElapsed() const noexcept { return elapsed; }
+    void setSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+private:
+    juce::Random random;
+    float sampleRate = 0.0f, inverseSampleRate = 0.0f;
+    float rate = 0.0f, period = 0.1f;
+    float previous = 0.0f, current = 0.0f, elapsed = 0.0f;
+};
+
+} // namespace mirvak

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "MirvakFilter.h"
+
+#include <memory>
+#include <vector>
+
+namespace mirvak
+{
+
+/** Several filters of which one is in use, with a 256-sample crossfade when the type changes and
+    a fade to the unfiltered signal when the filter is switched off.
+
+    While the filter is on, processSample() runs the filter (crossfading between types) and only
+    advances the on/off fade; while it is off, processBlock() fades from the filtered to the
+    unfiltered signal and then leaves the samples alone. The index of a filter is its type.
+*/
+class SwitchableFilter : public MirvakFilter
+{
+public:
+    SwitchableFilter();
+
+    /** Takes ownership; the filter's index is the number of filters added before it. */
+    void addFilter (std::unique_ptr<MirvakFilter> filter);
+    MirvakFilter* getFilter (int index) const noexcept;
+    int getNumFilters() const noexcept { return (int) filters.size(); }
+
+    void prepare (float sampleRate, int blockSize) override;
+    void reset() override;
+    void processBlock (float* samples, int count) override;
+    float processSample (float x) override;
+
+    /** Switches the filter on or off (starting a fade); ignored when already in that state. */
+    void setEnabled (bool shouldBeEnabled) noexcept;
+    bool isEnabled() const noexcept { return enabled; }
+
+    /** Selects the filter type (starting a crossfade and resetting the new filter). */
+    void setType (int newIndex) noexcept;
+    int getType() const noexcept { return currentIndex; }
+
+    bool isBypassed() const noexcept { return bypassed; }
+    bool isFading() const noexcept { return fading; }
+    bool isSwitching() const noexcept { return switching; }
+    float getFadeGain() const noexcept { return fadeGain; }
+
+    static constexpr int crossfadeLength = 256;
+
+private:
+    void ensureCapacity (int count);
+    float advanceFadeGain (float target) noexcept;
+
+    int capacity = 512;
+    std::vector<float> crossfadeBuffer, dryBuffer;
+    std::vector<std::unique_ptr<MirvakFilter>> filters;
+    int fadeSteps = 256;
+    float fadeGain = 1.0f;
+    bool enabled = true;
+    bool fading = true;
+    int fadeCount = 0;
+    int currentIndex = 0, previousIndex = 0;
+    bool switching = false;
+    int switchCount = 0;
+    bool bypassed = false;
+    float switchIncrement = 1.0f / 256.0f;
+};
+
+} // namespace mirvak

@@ -1,0 +1,54 @@
+#include "RateReducer.h"
+
+RateReducer::RateReducer()
+    : held (1, 0.0f)
+{
+    held.reserve (2); // the first stereo block grows to two channels without allocating
+}
+
+void RateReducer::ensureChannels (int count)
+{
+    if (count > channels)
+    {
+        channels = count;
+        held.assign ((size_t) count, 0.0f);
+    }
+}
+
+template <typename HoldFn>
+void RateReducer::run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&& holdAt) noexcept
+{
+    const int numChannels = buffer.getNumChannels();
+    ensureChannels (numChannels);
+    auto* const* data = buffer.getArrayOfWritePointers();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        countdown -= 1.0f;
+
+        if (countdown <= 0.0f)
+        {
+            countdown = holdAt (i);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                held[(size_t) ch] = data[ch][i];
+        }
+        else
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                data[ch][i] = held[(size_t) ch];
+        }
+    }
+}
+
+void RateReducer::process (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float sampleRate) noexcept
+{
+    const float hold = holdLength (downsamp, sampleRate);
+    run (buffer, numSamples, [hold] (int) { return hold; });
+}
+
+void RateReducer::processModulated (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float depth,
+                                    const float* lfo, float sampleRate) noexcept
+{
+    run (buffer, numSamples, [&] (int i) { return holdLength (downsamp * (1.0f - depth * lfo[i]), sampleRate); });
+}
