@@ -1,0 +1,159 @@
+// The whole chain through GroltProcessor: the mix at its defaults, silence, and properties that
+// must hold for every parameter extreme, sample rate and block size.
+
+#include "plugin/GroltProcessor.h"
+#include "support/TestPlayHead.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace ChangeSource = mirvak::ChangeSource;
+
+namespace
+{
+    void setAll (GroltProcessor& p, std::initializer_list<std::pair<const char*, double>> values)
+    {
+        for (const auto& [id, v] : values)
+            p.getParamById (id)->setValue (v, ChangeSource::Restore, nullptr);
+    }
+
+    /** Processes a copy of input in blocks and returns the output. */
+    juce::AudioBuffer<float> render (GroltProcessor& p, const juce::AudioBuffer<float>& input, int blockSize,
+                                     TestPlayHead& head, double rate)
+    {
+        juce::AudioBuffer<float> out;
+        out.makeCopyOf (input);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < out.getNumSamples(); start += blockSize)
+        {
+            const int n = std::min (blockSize, out.getNumSamples() - start);
+            juce::AudioBuffer<float> block (out.getArrayOfWritePointers(), 2, start, n);
+            p.processBlock (block, midi);
+            head.advance (n, rate);
+        }
+
+        return out;
+    }
+}
+
+TEST (GroltChain, DefaultMixIsBothGainsAtMinusThreeDecibels)
+{
+    GroltProcessor p;
+    p.initialise();
+    setAll (p, { { "bypassFilter", 1 } }); // an unprocessed wet signal
+    TestPlayHead head;
+    p.setPlayHead (&head);
+    p.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> in (2, 4096);
+    testsignals::fillSine (in, 110.0, 48000.0, 0.1f);
+    const auto out = render (p, in, 512, head, 48000.0);
+
+    const float gain = 2.0f * std::pow (10.0f, -3.0f / 20.0f);
+    EXPECT_NEAR (gain, 1.416f, 1e-3f);
+
+    for (int i = 1024; i < 4096; i += 97)
+        ASSERT_NEAR (out.getSample (0, i), gain * in.getSample (0, i), 1e-5f) << i;
+
+    p.setPlayHead (nullptr);
+}
+
+TEST (GroltChain, MutedWetAndMinus48DryGiveExactSilence)
+{
+    GroltProcessor p;
+    p.initialise();
+    setAll (p, { { "dry", -48 }, { "bypassWetSignal", 1 }, { "drive", 80 } });
+    TestPlayHead head;
+    p.setPlayHead (&head);
+    p.prepareToPlay (44100.0, 256);
+
+    juce::AudioBuffer<float> in (2, 2048);
+    testsignals::fillSine (in, 440.0, 44100.0, 0.9f);
+    const auto out = render (p, in, 256, head, 44100.0);
+
+    for (int i = 512; i < 2048; ++i)
+        ASSERT_EQ (out.getSample (1, i), 0.0f) << i;
+
+    p.setPlayHead (nullptr);
+}
+
+TEST (GroltChain, LoudPeaksAreLimited)
+{
+    GroltProcessor p;
+    p.initialise();
+    setAll (p, { { "bypassFilter", 1 }, { "dry", 18 }, { "wet", 18 } });
+    TestPlayHead head;
+    p.setPlayHead (&head);
+    p.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> in (2, 48000);
+    testsignals::fillSine (in, 100.0, 48000.0, 1.0f);
+    const auto out = render (p, in, 512, head, 48000.0);
+
+    float peak = 0.0f;
+    for (int i = 24000; i < 48000; ++i)
+        peak = std::max (peak, std::abs (out.getSample (0, i)));
+    EXPECT_LT (peak, 1.2f); // ×15.9 without the limiter
+    p.setPlayHead (nullptr);
+}
+
+// No parameter extreme, sample rate or block size may produce NaN, infinity or denormals.
+TEST (GroltChain, OutputStaysFiniteEverywhere)
+{
+    using Setting = std::vector<std::pair<const char*, double>>;
+    const Setting settings[] = {
+        {},
+        { { "drive", 100 }, { "crush", 100 }, { "downsamp", 100 }, { "lowpassRes", 1 }, { "lowpassFreq", 20 } },
+        { { "drive", 100 }, { "driveModDepth", 100 }, { "crush", 100 }, { "crushModDepth", 100 }, { "downsamp", 100 },
+          { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 }, { "filterResModDepth", 100 }, { "lfoWaveform", 3 },
+          { "lfoFreeRate", 10 }, { "filterType", 1 }, { "hipassFreq", 20000 }, { "hipassRes", 1 }, { "dry", 18 }, { "wet", 18 } },
+        { { "lowpassFreq", 20000 }, { "lowpassRes", 1 }, { "filterFreqModDepth", 100 }, { "lfoSyncOrFree", 1 },
+          { "lfoSyncedPeriod", 32 }, { "lfoWaveform", 1 }, { "driveModDepth", 100 }, { "drive", 50 } },
+        { { "dryWetLink", 1 }, { "dry", -48 }, { "wet", -48 }, { "bypassDrySignal", 1 }, { "crush", 100 }, { "crushModDepth", 50 } },
+    };
+
+    const double rates[] = { 8000.0, 22050.0, 44100.0, 96000.0, 192000.0, 384000.0 };
+    const int blocks[] = { 1, 7, 64, 512, 4096, 8192 };
+
+    for (size_t s = 0; s < std::size (settings); ++s)
+    {
+        for (double rate : rates)
+        {
+            for (int block : blocks)
+            {
+                GroltProcessor p;
+                p.initialise();
+                setAll (p, { { "lfoFreeRate", 3 } });
+                for (const auto& [id, v] : settings[s])
+                    p.getParamById (id)->setValue (v, ChangeSource::Restore, nullptr);
+
+                TestPlayHead head;
+                head.ppq = -2.5; // pre-roll
+                p.setPlayHead (&head);
+                p.prepareToPlay (rate, std::min (block, 512));
+
+                const int n = std::max (8192, (int) (rate * 0.05));
+                juce::AudioBuffer<float> in (2, n);
+                juce::Random random ((juce::int64) (s * 1000 + (size_t) block));
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        in.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * (i % 1000 < 10 ? 8.0f : 1.0f));
+
+                const auto out = render (p, in, block, head, rate);
+                p.setPlayHead (nullptr);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float v = out.getSample (ch, i);
+                        ASSERT_TRUE (std::isfinite (v)) << "setting " << s << " rate " << rate << " block " << block << " @" << i;
+                        ASSERT_FALSE (v != 0.0f && std::abs (v) < FLT_MIN) << "denormal, setting " << s << " rate " << rate;
+                        ASSERT_LT (std::abs (v), 1000.0f) << "setting " << s << " rate " << rate << " block " << block;
+                    }
+            }
+        }
+    }
+}

@@ -1,0 +1,143 @@
+// Counts heap allocations made while the audio thread processes: after prepareToPlay there must
+// be none, whatever the parameters do. This executable interposes malloc, so it stands apart from
+// the other suites.
+
+#include "plugin/GroltProcessor.h"
+#include "support/TestPlayHead.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+
+namespace
+{
+    thread_local bool counting = false; // only the test's own thread, only inside a CountScope
+    std::atomic<int> allocations { 0 };
+
+    struct CountScope
+    {
+        CountScope() { allocations = 0; counting = true; }
+        ~CountScope() { counting = false; }
+    };
+
+    void count() noexcept
+    {
+        if (counting)
+            allocations.fetch_add (1);
+    }
+}
+
+// Interposed for this executable only: JUCE's buffers use malloc, the standard library's new
+// calls it too, so counting here sees every heap allocation.
+extern "C" void* malloc (std::size_t size) { count(); return __libc_malloc (size); }
+extern "C" void* calloc (std::size_t n, std::size_t size) { count(); return __libc_calloc (n, size); }
+extern "C" void* realloc (void* p, std::size_t size) { count(); return __libc_realloc (p, size); }
+
+TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
+{
+    GroltProcessor p;
+    p.initialise();
+    TestPlayHead head;
+    p.setPlayHead (&head);
+    p.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (256);
+    // Every path: block and modulated stages, both filter types, fades, LFO shapes, sync,
+    // host automation on the audio thread, a transport jump, blocks shorter than announced.
+    // The parameters are looked up before counting starts.
+    struct Write { juce::AudioProcessorParameter* host; float normalised; };
+    std::vector<std::vector<Write>> writes;
+
+    {
+        const std::vector<std::vector<std::pair<const char*, double>>> steps = {
+            {},
+            { { "drive", 70 }, { "crush", 40 }, { "downsamp", 30 } },
+            { { "driveModDepth", 50 }, { "crushModDepth", 50 }, { "downsampModDepth", 50 }, { "lfoFreeRate", 4 } },
+            { { "filterFreqModDepth", 80 }, { "filterResModDepth", 80 }, { "lfoWaveform", 3 } },
+            { { "filterType", 1 }, { "hipassFreq", 900 }, { "hipassRes", 0.7 } },
+            { { "bypassFilter", 1 } },
+            { { "bypassFilter", 0 }, { "lfoSyncOrFree", 1 }, { "lfoSyncedPeriod", 22 } },
+            { { "dryWetLink", 1 }, { "dry", 6 }, { "bypassWetSignal", 1 } },
+        };
+
+        for (const auto& step : steps)
+        {
+            writes.emplace_back();
+
+            for (const auto& [id, v] : step)
+            {
+                auto* param = p.getParamById (id);
+                writes.back().push_back ({ p.getHostParameter (p.getParamSet().indexOf (param)),
+                                           (float) param->convertToNormalised (v) });
+            }
+        }
+    }
+
+    int counted = 0;
+
+    // Runs on its own thread, as a host's audio thread does (host writes made on the message
+    // thread may post a message; that is the message thread's business).
+    std::thread audioThread ([&]
+    {
+        CountScope scope;
+
+        for (const auto& step : writes)
+        {
+            for (const auto& w : step)
+                w.host->setValue (w.normalised);
+
+            for (int block : { 512, 100, 1, 512 })
+            {
+                testsignals::fillSine (buffer, 220.0, 48000.0, 0.8f);
+                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, block);
+                p.processBlock (view, midi);
+                head.advance (block, 48000.0);
+            }
+
+            head.samples += 100000; // a jump
+        }
+
+        counted = allocations.load();
+    });
+
+    audioThread.join();
+    EXPECT_EQ (counted, 0);
+    p.setPlayHead (nullptr);
+}
+
+TEST (Realtime, OnlyABlockLongerThanAnnouncedGrowsTheBuffers)
+{
+    GroltProcessor p;
+    p.initialise();
+    p.prepareToPlay (44100.0, 256);
+    juce::AudioBuffer<float> big (2, 4096);
+    big.clear();
+    juce::MidiBuffer midi;
+
+    int first = 0, second = 0;
+
+    {
+        CountScope scope;
+        p.processBlock (big, midi);
+        first = allocations.load();
+    }
+
+    {
+        CountScope scope;
+        p.processBlock (big, midi);
+        second = allocations.load();
+    }
+
+    EXPECT_GT (first, 0);
+    EXPECT_EQ (second, 0);
+}
