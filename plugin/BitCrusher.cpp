@@ -2,9 +2,51 @@
 
 #include <cmath>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace
+{
+    /** Quantises n samples in place; the conversions round to nearest, ties to even, in the
+        processor's default rounding mode. */
+    void quantiseBlock (float* samples, int n, float levels) noexcept
+    {
+        int i = 0;
+
+       #if defined (__SSE2__)
+        const __m128 l = _mm_set1_ps (levels);
+        const __m128 hi = _mm_set1_ps (BitCrusher::maxProduct);
+        const __m128 lo = _mm_set1_ps (-BitCrusher::maxProduct);
+
+        for (; i + 4 <= n; i += 4)
+        {
+            __m128 p = _mm_mul_ps (_mm_loadu_ps (samples + i), l);
+            p = _mm_min_ps (_mm_max_ps (p, lo), hi);
+            const __m128 rounded = _mm_cvtepi32_ps (_mm_cvtps_epi32 (p));
+            _mm_storeu_ps (samples + i, _mm_div_ps (rounded, l));
+        }
+       #endif
+
+        for (; i < n; ++i)
+            samples[i] = BitCrusher::quantise (samples[i], levels);
+    }
+}
+
+float BitCrusher::quantise (float x, float levelsToUse) noexcept
+{
+    const float p = std::min (std::max (x * levelsToUse, -maxProduct), maxProduct);
+   #if defined (__SSE2__)
+    const float rounded = (float) _mm_cvtss_si32 (_mm_set_ss (p));
+   #else
+    const float rounded = std::nearbyint (p);
+   #endif
+    return rounded / levelsToUse;
+}
+
 void BitCrusher::process (juce::AudioBuffer<float>& buffer, int numSamples, float crush) noexcept
 {
-    const float b = 24.0f - std::pow (crush, 0.25f) * 23.0f;
+    const float b = 24.0f - std::sqrt (std::sqrt (crush)) * 23.0f; // crush^0.25
 
     if (b != bits)
     {
@@ -13,24 +55,45 @@ void BitCrusher::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
     }
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-    {
-        auto* s = buffer.getWritePointer (ch);
-
-        for (int i = 0; i < numSamples; ++i)
-            s[i] = quantise (s[i], levels);
-    }
+        quantiseBlock (buffer.getWritePointer (ch), numSamples, levels);
 }
 
 void BitCrusher::processModulated (juce::AudioBuffer<float>& buffer, int numSamples, float crush, float depth,
                                    const float* lfo) noexcept
 {
     const int channels = buffer.getNumChannels();
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    // Four samples at a time: the depths are scalar work, the quantisation runs in vectors.
+    for (; i + 4 <= numSamples; i += 4)
     {
-        // 22.999, not 23: the modulated path stops just above one bit.
-        const float b = 24.0f - std::pow (crush * (1.0f - depth * lfo[i]), 0.25f) * 22.999f;
-        const float l = std::exp2 (b) * 0.5f;
+        alignas (16) float l[4];
+
+        for (int j = 0; j < 4; ++j)
+            l[j] = levelsFor (crush * (1.0f - depth * lfo[i + j]));
+
+       #if defined (__SSE2__)
+        const __m128 lv = _mm_load_ps (l);
+        const __m128 hi = _mm_set1_ps (maxProduct);
+        const __m128 lo = _mm_set1_ps (-maxProduct);
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            float* s = buffer.getWritePointer (ch) + i;
+            __m128 p = _mm_mul_ps (_mm_loadu_ps (s), lv);
+            p = _mm_min_ps (_mm_max_ps (p, lo), hi);
+            _mm_storeu_ps (s, _mm_div_ps (_mm_cvtepi32_ps (_mm_cvtps_epi32 (p)), lv));
+        }
+       #else
+        for (int ch = 0; ch < channels; ++ch)
+            for (int j = 0; j < 4; ++j)
+                buffer.getWritePointer (ch)[i + j] = quantise (buffer.getReadPointer (ch)[i + j], l[j]);
+       #endif
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        const float l = levelsFor (crush * (1.0f - depth * lfo[i]));
 
         for (int ch = 0; ch < channels; ++ch)
         {

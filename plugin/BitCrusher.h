@@ -18,26 +18,20 @@ public:
     float getBits() const noexcept { return bits; }
     float getLevels() const noexcept { return levels; }
 
-    /** round (x · levels) ÷ levels, the rounding saturating at the 32-bit integer range. */
-    static inline float quantise (float x, float levelsToUse) noexcept
+    /** round (x · levels) ÷ levels: the nearest whole number of levels, ties to even, saturating
+        at the 32-bit integer range. */
+    static float quantise (float x, float levelsToUse) noexcept;
+
+    /** The levels of the modulated path: 24 − amount^0.25 × 22.999 bits (22.999, not 23: the
+        modulated path stops just above one bit). */
+    static float levelsFor (float amount) noexcept
     {
-        constexpr float limit = 2147483648.0f; // 2^31
-        constexpr float integral = 8388608.0f; // 2^23: from here on every float is a whole number
-        float p = x * levelsToUse;
-
-        if (std::abs (p) < integral)
-        {
-            // Adding and removing 2^23 rounds to the nearest whole number, ties to even.
-            const float big = p >= 0.0f ? integral : -integral;
-            p = (p + big) - big;
-        }
-        else
-        {
-            p = juce::jlimit (-limit, limit, p);
-        }
-
-        return p / levelsToUse;
+        const float bits = 24.0f - std::sqrt (std::sqrt (amount)) * 22.999f;
+        return std::exp2 (bits) * 0.5f;
     }
+
+    /** The largest float below 2^31: products beyond it saturate instead of wrapping. */
+    static constexpr float maxProduct = 2147483520.0f;
 
 private:
     float bits = 24.0f;

@@ -11,6 +11,7 @@ void DriveStage::prepare (int maxBlockSize)
     {
         capacity = 2 * maxBlockSize;
         scratch.setSize (2, capacity, false, true, false);
+        gains.setSize (3, capacity, false, true, false);
     }
 }
 
@@ -19,7 +20,7 @@ void DriveStage::updateTargets (float d) noexcept
     if (d != cachedDrive)
     {
         cachedDrive = d;
-        preTarget = std::pow (16.0f, d);
+        preTarget = std::exp2 (4.0f * d); // 16^d
         dryTarget = 1.0f - d;
     }
 }
@@ -27,6 +28,11 @@ void DriveStage::updateTargets (float d) noexcept
 void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, float drive) noexcept
 {
     updateTargets (drive);
+
+    // At drive 0 with every gain settled the stage adds 0 · shape (shape (x)) to x: skip it.
+    if (cachedDrive == 0.0f && preGain.getCurrent() == 1.0f && dryGain.getCurrent() == 1.0f
+        && wetGain.getCurrent() == 0.0f)
+        return;
 
     const int channels = std::min (buffer.getNumChannels(), 2);
 
@@ -40,7 +46,7 @@ void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
 
     for (int ch = 0; ch < channels; ++ch)
     {
-        auto* s = scratch.getWritePointer (ch);
+        float* __restrict s = scratch.getWritePointer (ch);
 
         for (int i = 0; i < numSamples; ++i)
             s[i] = GroltSaturation::shape (GroltSaturation::shape (s[i]));
@@ -59,23 +65,35 @@ void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChan
     const int channels = std::min (numChannels, buffer.getNumChannels());
     const float amount = depth * drive;
 
+    if (numSamples > capacity)
+        prepare (numSamples);
+
     for (int i = 0; i < numSamples; ++i)
         modulation[i] = lfo[i] * amount;
+
+    // The gains follow their targets sample by sample (a recurrence); the shaping itself does not
+    // depend on earlier samples, so it runs as a separate loop that vectorises.
+    float* __restrict pre = gains.getWritePointer (0);
+    float* __restrict dry = gains.getWritePointer (1);
+    float* __restrict wet = gains.getWritePointer (2);
 
     for (int i = 0; i < numSamples; ++i)
     {
         updateTargets (drive - modulation[i]);
+        pre[i] = preGain.nextGain (preTarget);
+        dry[i] = dryGain.nextGain (dryTarget);
+        wet[i] = wetGain.nextGain (cachedDrive);
+    }
 
-        const float pre = preGain.nextGain (preTarget);
-        const float dry = dryGain.nextGain (dryTarget);
-        const float wet = wetGain.nextGain (cachedDrive);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* __restrict samples = buffer.getWritePointer (ch);
 
-        for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto* samples = buffer.getWritePointer (ch);
             const float x = samples[i];
-            const float w = GroltSaturation::shape (GroltSaturation::shape (GroltSaturation::shape (x * pre)));
-            samples[i] = x * dry + w * wet;
+            const float w = GroltSaturation::shape (GroltSaturation::shape (GroltSaturation::shape (x * pre[i])));
+            samples[i] = x * dry[i] + w * wet[i];
         }
     }
 }

@@ -34,5 +34,6 @@ private:
     mirvak::GainSmoother preGain { 256, 1.0f }, dryGain { 256, 1.0f }, wetGain { 256, 1.0f };
     int capacity = 0;
     juce::AudioBuffer<float> scratch;
+    juce::AudioBuffer<float> gains; // per-sample pre, dry and wet factors of the modulated path
     float cachedDrive = 0.0f, dryTarget = 1.0f, preTarget = 1.0f;
 };

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "GroltLadderCoefficients.h"
+#include "GroltSaturation.h"
 
 #include "framework/dsp/MirvakFilter.h"
 
 /** A four-stage resonant high-pass ladder, the counterpart of GroltLowPassFilter, with the
     saturation curve on the first and third stage states.
 */
-class GroltHiPassFilter : public mirvak::MirvakFilter
+class GroltHiPassFilter final : public mirvak::MirvakFilter
 {
 public:
     void prepare (float sampleRate, int blockSize) override;
@@ -15,13 +16,24 @@ public:
     void processBlock (float* samples, int count) override;
     float processSample (float x) override;
 
-    void setParameters (float cutoffHz, float resonance) noexcept
+    /** Returns true when any coefficient changed. */
+    bool setParameters (float cutoffHz, float resonance) noexcept
     {
         const bool cutoffChanged = coefficients.setCutoff (cutoffHz);
         const bool resonanceChanged = coefficients.setResonance (resonance);
 
         if (cutoffChanged || resonanceChanged)
             updateDerived();
+
+        return cutoffChanged || resonanceChanged;
+    }
+
+    /** Takes another filter's coefficients, as if it had been given the same updates. */
+    void mirrorCoefficients (const GroltHiPassFilter& other) noexcept
+    {
+        coefficients = other.coefficients;
+        h = other.h;
+        denominator = other.denominator;
     }
 
     const GroltLadderCoefficients& getCoefficients() const noexcept { return coefficients; }
@@ -39,3 +51,32 @@ private:
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
     bool prepared = false;
 };
+
+// Inline: the processor calls it per sample for both channels side by side.
+inline float GroltHiPassFilter::processSample (float x)
+{
+    const float g = coefficients.g, e = coefficients.e, k = coefficients.k;
+    const float a = coefficients.inputGain * x;
+
+    const float y = ((((h * a - s1) * h - s2) * h - s3) * h - s4) / denominator;
+    const float u = a - k * y;
+
+    float t = g * u;
+    const float o1 = t + s1;
+    s1 = GroltSaturation::shape (t - e * o1);
+    float w = u - o1;
+
+    t = g * w;
+    const float o2 = t + s2;
+    s2 = t - e * o2;
+    w = w - o2;
+
+    t = g * w;
+    const float o3 = s3 + t;
+    s3 = GroltSaturation::shape (t - e * o3);
+    w = w - o3;
+
+    t = g * w;
+    s4 = t - (t + s4) * e;
+    return coefficients.outputGain * y;
+}

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "GroltLadderCoefficients.h"
+#include "GroltSaturation.h"
 
 #include "framework/dsp/MirvakFilter.h"
 
 /** A four-stage resonant low-pass ladder with the saturation curve on the first and third stage
     states. Resonance 1 (k = 3.99999) gives a strong, bounded peak at the cutoff.
 */
-class GroltLowPassFilter : public mirvak::MirvakFilter
+class GroltLowPassFilter final : public mirvak::MirvakFilter
 {
 public:
     void prepare (float sampleRate, int blockSize) override;
@@ -16,7 +17,8 @@ public:
     float processSample (float x) override;
 
     /** Per-sample coefficient update: cutoff in Hz (at least 2, at most half the rate), resonance 0..1. */
-    void setParameters (float cutoffHz, float resonance) noexcept
+    /** Returns true when any coefficient changed. */
+    bool setParameters (float cutoffHz, float resonance) noexcept
     {
         const bool cutoffChanged = coefficients.setCutoff (cutoffHz);
         const bool resonanceChanged = coefficients.setResonance (resonance);
@@ -26,6 +28,16 @@ public:
 
         if (cutoffChanged || resonanceChanged)
             n = 1.0f / (1.0f + coefficients.k * g4);
+
+        return cutoffChanged || resonanceChanged;
+    }
+
+    /** Takes another filter's coefficients, as if it had been given the same updates. */
+    void mirrorCoefficients (const GroltLowPassFilter& other) noexcept
+    {
+        coefficients = other.coefficients;
+        g4 = other.g4;
+        n = other.n;
     }
 
     const GroltLadderCoefficients& getCoefficients() const noexcept { return coefficients; }
@@ -37,3 +49,27 @@ private:
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
     bool prepared = false;
 };
+
+// Inline: the processor calls it per sample for both channels side by side.
+inline float GroltLowPassFilter::processSample (float x)
+{
+    const float g = coefficients.g, e = coefficients.e, k = coefficients.k;
+    const float in = coefficients.inputGain * x;
+
+    const float y = ((((in + s1) * g + s2) * g + s3) * g + s4) * n;
+    const float u = (in - k * y) * g;
+
+    const float o1 = u + s1;
+    s1 = GroltSaturation::shape (u - e * o1);
+
+    float t = g * o1;
+    const float o2 = s2 + t;
+    s2 = t - e * o2;
+
+    t = g * o2;
+    const float o3 = s3 + t;
+    s3 = GroltSaturation::shape (t - e * o3);
+
+    s4 = g * o3 - e * y;
+    return coefficients.outputGain * y;
+}

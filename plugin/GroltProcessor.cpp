@@ -353,30 +353,53 @@ void GroltProcessor::processFilters (juce::AudioBuffer<float>& buffer, int numSa
         for (int i = 0; i < numSamples; ++i)
             cutoff[i] = 20.0f + cutoff[i] * (1.0f - freqDepth * lfoSignal[i]);
 
-    for (int ch = 0; ch < channels; ++ch)
+    if (type == 0)
+        runLadders (*lowPassFilters[0], *lowPassFilters[1], buffer, numSamples, channels, cutoff, resonance);
+    else
+        runLadders (*hiPassFilters[0], *hiPassFilters[1], buffer, numSamples, channels, cutoff, resonance);
+}
+
+template <typename Ladder>
+void GroltProcessor::runLadders (Ladder& left, Ladder& right, juce::AudioBuffer<float>& buffer, int numSamples,
+                                 int channels, const float* cutoff, const float* resonance) noexcept
+{
+    auto& leftFilter = *switchableFilters[0];
+
+    if (channels < 2)
     {
-        auto& filter = *switchableFilters[(size_t) ch];
-        auto* samples = buffer.getWritePointer (ch);
+        auto* samples = buffer.getWritePointer (0);
 
-        if (type == 0)
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto& ladder = *lowPassFilters[(size_t) ch];
+            left.setParameters (cutoff[i], resonance[i]);
+            samples[i] = leftFilter.isSteady() ? left.processSample (samples[i]) : leftFilter.processSample (samples[i]);
+        }
 
-            for (int i = 0; i < numSamples; ++i)
-            {
-                ladder.setParameters (cutoff[i], resonance[i]);
-                samples[i] = filter.processSample (samples[i]);
-            }
+        return;
+    }
+
+    // Both channels see the same cutoff and resonance: the right ladder mirrors the left one's
+    // coefficients when they change, and running the channels side by side lets their feedback
+    // chains overlap. While no fade runs the ladders are called directly.
+    auto& rightFilter = *switchableFilters[1];
+    auto* l = buffer.getWritePointer (0);
+    auto* r = buffer.getWritePointer (1);
+    right.mirrorCoefficients (left);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (left.setParameters (cutoff[i], resonance[i]))
+            right.mirrorCoefficients (left);
+
+        if (leftFilter.isSteady() && rightFilter.isSteady())
+        {
+            l[i] = left.processSample (l[i]);
+            r[i] = right.processSample (r[i]);
         }
         else
         {
-            auto& ladder = *hiPassFilters[(size_t) ch];
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                ladder.setParameters (cutoff[i], resonance[i]);
-                samples[i] = filter.processSample (samples[i]);
-            }
+            l[i] = leftFilter.processSample (l[i]);
+            r[i] = rightFilter.processSample (r[i]);
         }
     }
 }

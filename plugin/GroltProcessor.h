@@ -84,6 +84,10 @@ private:
     void computeLfo (int numSamples) noexcept;
     void processFilters (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept;
 
+    template <typename Ladder>
+    void runLadders (Ladder& left, Ladder& right, juce::AudioBuffer<float>& buffer, int numSamples, int channels,
+                     const float* cutoff, const float* resonance) noexcept;
+
     juce::PluginHostType hostType;
     double currentSampleRate = 0.0;
     int numInputChannels = 2, numOutputChannels = 2;

@@ -44,6 +44,19 @@ void RateReducer::run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&
 void RateReducer::process (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float sampleRate) noexcept
 {
     const float hold = holdLength (downsamp, sampleRate);
+
+    // A hold of one sample captures every sample: the audio passes, only the state moves on.
+    if (hold == 1.0f && countdown <= 1.0f && numSamples > 0)
+    {
+        ensureChannels (buffer.getNumChannels());
+
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            held[(size_t) ch] = buffer.getSample (ch, numSamples - 1);
+
+        countdown = 1.0f;
+        return;
+    }
+
     run (buffer, numSamples, [hold] (int) { return hold; });
 }
 

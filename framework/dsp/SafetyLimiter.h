@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <cmath>
 
 namespace mirvak
@@ -14,6 +16,15 @@ class SafetyLimiter
 public:
     void process (float* samples, int count) noexcept
     {
+        // Idle and nothing near the threshold: every sample would pass at gain 1, state unchanged.
+        if (gain == 1.0f && targetGain == 1.0f)
+        {
+            const auto range = juce::FloatVectorOperations::findMinAndMax (samples, count);
+
+            if (range.getStart() > -threshold && range.getEnd() < threshold)
+                return;
+        }
+
         for (int i = 0; i < count; ++i)
             samples[i] = processSample (samples[i]);
     }

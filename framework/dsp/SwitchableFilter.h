@@ -38,6 +38,11 @@ public:
     void setType (int newIndex) noexcept;
     int getType() const noexcept { return currentIndex; }
 
+    /** True while neither a crossfade nor an on/off fade runs: processSample() is then exactly
+        the current filter's own processSample(), which a caller that knows the type may call
+        directly. */
+    bool isSteady() const noexcept { return ! switching && ! fading; }
+
     bool isBypassed() const noexcept { return bypassed; }
     bool isFading() const noexcept { return fading; }
     bool isSwitching() const noexcept { return switching; }

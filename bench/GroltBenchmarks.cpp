@@ -1,0 +1,213 @@
+// Microbenchmarks of each stage and of the whole processBlock. Each reports ns per stereo frame
+// and the multiple of realtime it runs at on one core.
+
+#include "plugin/BitCrusher.h"
+#include "plugin/DriveStage.h"
+#include "plugin/GroltLowPassFilter.h"
+#include "plugin/GroltProcessor.h"
+#include "plugin/RateReducer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+    using Setting = std::vector<std::pair<const char*, double>>;
+
+    const Setting& setting (int index)
+    {
+        static const Setting settings[] = {
+            {}, // all defaults
+            { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 } }, // heavy, static
+            { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 },
+              { "driveModDepth", 100 }, { "crushModDepth", 100 }, { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 },
+              { "filterResModDepth", 100 }, { "lfoFreeRate", 3 }, { "lfoWaveform", 3 } }, // worst case, rand
+            { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 },
+              { "driveModDepth", 100 }, { "crushModDepth", 100 }, { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 },
+              { "filterResModDepth", 100 }, { "lfoFreeRate", 3 }, { "lfoWaveform", 0 } }, // worst case, sine
+        };
+        return settings[index];
+    }
+
+    const char* settingName (int index)
+    {
+        static const char* names[] = { "defaults", "heavy", "worst-rand", "worst-sine" };
+        return names[index];
+    }
+
+    void fillNoise (juce::AudioBuffer<float>& b)
+    {
+        juce::Random random (1);
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                b.setSample (ch, i, random.nextFloat() * 1.6f - 0.8f);
+    }
+
+    void report (benchmark::State& state, double sampleRate, int frames)
+    {
+        const double totalFrames = (double) state.iterations() * frames;
+        state.counters["ns/frame"] = benchmark::Counter (totalFrames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["x realtime"] = benchmark::Counter (totalFrames / sampleRate, benchmark::Counter::kIsRate);
+    }
+}
+
+// Whole chain: args = setting, sample rate, block size.
+static void BM_ProcessBlock (benchmark::State& state)
+{
+    const int settingIndex = (int) state.range (0);
+    const double rate = (double) state.range (1);
+    const int block = (int) state.range (2);
+
+    GroltProcessor p;
+    p.initialise();
+    for (const auto& [id, v] : setting (settingIndex))
+        p.getParamById (id)->setValue (v, mirvak::ChangeSource::Restore, nullptr);
+    p.prepareToPlay (rate, block);
+
+    juce::AudioBuffer<float> source (2, block), buffer (2, block);
+    fillNoise (source);
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < 64; ++i) // settle the ramps
+    {
+        buffer.makeCopyOf (source, true);
+        p.processBlock (buffer, midi);
+    }
+
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, source, ch, 0, block);
+
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetLabel (settingName (settingIndex));
+    report (state, rate, block);
+}
+
+BENCHMARK (BM_ProcessBlock)
+    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 44100, 48000, 96000 }, { 64, 512, 4096 } })
+    ->ArgNames ({ "setting", "rate", "block" });
+
+// Stages on their own at 48 kHz, 512-sample blocks; arg 1 = modulated path.
+static void BM_Drive (benchmark::State& state)
+{
+    DriveStage drive;
+    drive.prepare (512);
+    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
+    fillNoise (source);
+    std::vector<float> lfo (512, 0.3f), scratch (512);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        if (state.range (0) == 0)
+            drive.process (buffer, 512, 0.7f);
+        else
+            drive.processModulated (buffer, 2, 512, 0.7f, 1.0f, lfo.data(), scratch.data());
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    report (state, 48000.0, 512);
+}
+BENCHMARK (BM_Drive)->Arg (0)->Arg (1);
+
+static void BM_Crush (benchmark::State& state)
+{
+    BitCrusher crusher;
+    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
+    fillNoise (source);
+    std::vector<float> lfo (512, 0.3f);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        if (state.range (0) == 0)
+            crusher.process (buffer, 512, 0.45f);
+        else
+            crusher.processModulated (buffer, 512, 0.45f, 1.0f, lfo.data());
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    report (state, 48000.0, 512);
+}
+BENCHMARK (BM_Crush)->Arg (0)->Arg (1);
+
+static void BM_Downsample (benchmark::State& state)
+{
+    RateReducer reducer;
+    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
+    fillNoise (source);
+    std::vector<float> lfo (512, 0.3f);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        if (state.range (0) == 0)
+            reducer.process (buffer, 512, 0.3f, 48000.0f);
+        else
+            reducer.processModulated (buffer, 512, 0.3f, 1.0f, lfo.data(), 48000.0f);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    report (state, 48000.0, 512);
+}
+BENCHMARK (BM_Downsample)->Arg (0)->Arg (1);
+
+static void BM_LowPassLadder (benchmark::State& state)
+{
+    GroltLowPassFilter left, right;
+    left.prepare (48000.0f, 512);
+    right.prepare (48000.0f, 512);
+    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
+    fillNoise (source);
+    float cutoff = 1800.0f;
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        // arg 1: the cutoff moves every sample, as under LFO modulation
+        for (int i = 0; i < 512; ++i)
+        {
+            if (state.range (0) == 1)
+                cutoff = 1800.0f + (float) (i & 63);
+            left.setParameters (cutoff, 0.7f);
+            right.setParameters (cutoff, 0.7f);
+            buffer.getWritePointer (0)[i] = left.processSample (buffer.getReadPointer (0)[i]);
+            buffer.getWritePointer (1)[i] = right.processSample (buffer.getReadPointer (1)[i]);
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    report (state, 48000.0, 512);
+}
+BENCHMARK (BM_LowPassLadder)->Arg (0)->Arg (1);
+
+// Baseline: a plain stereo gain, the floor any processing is measured against.
+static void BM_BaselineGain (benchmark::State& state)
+{
+    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
+    fillNoise (source);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        buffer.applyGain (0.5f);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    report (state, 48000.0, 512);
+}
+BENCHMARK (BM_BaselineGain);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
