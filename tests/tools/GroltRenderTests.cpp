@@ -184,6 +184,21 @@ TEST (GroltRender, AcceptsPresetFilesHelpAndVersion)
                                   in.getFullPathName(), tmp.file ("o.wav").getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.output;
 
+    // The preset comes first, then --set: the same as setting dry and the later drive directly.
+    const auto direct = runRender ({ "--set", "dry=-48", "--set", "drive=10", in.getFullPathName(),
+                                     tmp.file ("direct.wav").getFullPathName() });
+    EXPECT_EQ (direct.exitCode, 0) << direct.output;
+    const auto undriven = runRender ({ "--set", "dry=-48", in.getFullPathName(), tmp.file ("plain.wav").getFullPathName() });
+    EXPECT_EQ (undriven.exitCode, 0);
+
+    juce::MemoryBlock viaPreset, viaSettings, plain;
+    tmp.file ("o.wav").loadFileAsData (viaPreset);
+    tmp.file ("direct.wav").loadFileAsData (viaSettings);
+    tmp.file ("plain.wav").loadFileAsData (plain);
+    EXPECT_GT (viaPreset.getSize(), 2000u * 2 * 4);
+    EXPECT_EQ (viaPreset, viaSettings);
+    EXPECT_NE (viaPreset, plain); // drive 10 % is audible in the file
+
     const auto help = runRender ({ "--help" });
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.output.contains ("grolt-render [options] INPUT OUTPUT"));
