@@ -91,6 +91,7 @@ public:
     void setFrozen (bool shouldBeFrozen);
     bool isFrozen() const noexcept { return frozen.load (std::memory_order_relaxed); }
     bool canBeFrozen() const noexcept { return freezable; }
+    void setCanBeFrozen (bool shouldBeFreezable) noexcept { freezable = shouldBeFreezable; }
 
     void setMeta (bool shouldBeMeta) noexcept { meta = shouldBeMeta; }
     bool isMeta() const noexcept { return meta; }

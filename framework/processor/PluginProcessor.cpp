@@ -20,6 +20,16 @@ PluginProcessor::PluginProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    settings = std::make_unique<GlobalSettings> (GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name),
+                                                 getPropertiesFileOptions());
+    midiMapper = std::make_unique<ParamsMidiMapper> (params);
+    frozenManager = std::make_unique<FrozenPresetStateManager> (params);
+    preferencesManager = std::make_unique<PreferencesStateManager>();
+}
+
+juce::PropertiesFile::Options PluginProcessor::getPropertiesFileOptions() const
+{
+    return GlobalSettings::makeOptions (JucePlugin_Manufacturer, JucePlugin_Name);
 }
 
 PluginProcessor::~PluginProcessor()
@@ -46,6 +56,9 @@ void PluginProcessor::initialise()
         hostParameters.push_back (hostParam);
         addParameter (hostParam);
     }
+
+    // A new instance starts with the user's default frozen set.
+    params.setFrozenStates (settings->readFrozenDefaults (params));
 
     afterInitialise();
 }
@@ -82,7 +95,12 @@ void PluginProcessor::processMidi (juce::MidiBuffer& midi)
             if (channel != 0 && channel != message.getChannel())
                 continue;
 
-            // Controller assignment and learning arrive with the MIDI mapper.
+            const int controller = message.getControllerNumber();
+
+            if (auto* target = midiLearnTarget.load())
+                midiMapper->mapControllerToIndex (controller, params.indexOf (target));
+
+            midiMapper->handleController (controller, message.getControllerValue());
         }
         else if (message.isProgramChange())
         {
@@ -108,7 +126,10 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("isMidiEnabled", isMidiEnabled() ? "1" : "0");
     root.setAttribute ("isMidiProgramChangeEnabled", isProgramChangeEnabled() ? "1" : "0");
     root.setAttribute ("ccMidiChan", getMidiChannel());
+    preferencesManager->saveInto (root);
+    frozenManager->saveInto (root);
     params.saveInto (root);
+    midiMapper->saveInto (root);
     copyXmlToBinary (root, destData);
 }
 
@@ -140,6 +161,11 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
             p->setFrozen (false);
 
     params.loadFrom (*root);
+    midiMapper->loadFrom (*root);
+    preferencesManager->loadFrom (*root);
+
+    // Last, so a frozen parameter holds the value the chunk gave it.
+    frozenManager->loadFrom (*root);
 }
 
 //==============================================================================

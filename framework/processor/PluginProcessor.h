@@ -1,6 +1,10 @@
 #pragma once
 
+#include "../midi/ParamsMidiMapper.h"
 #include "../params/ParamSet.h"
+#include "../state/FrozenPresetStateManager.h"
+#include "../state/GlobalSettings.h"
+#include "../state/PreferencesStateManager.h"
 #include "HostParameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -73,6 +77,7 @@ public:
     virtual juce::String getInfoText() const;
     virtual juce::AudioProcessorEditor* createPluginEditor() = 0;
     virtual std::unique_ptr<juce::XmlElement> createInfoXml() const;
+    virtual juce::PropertiesFile::Options getPropertiesFileOptions() const;
     virtual void onParamChanged (Param* param, double value, double normalisedValue, int source) = 0;
 
     //==============================================================================
@@ -85,6 +90,10 @@ public:
     Param* getParam (int index) const noexcept { return params.getParam (index); }
     Param* getParamById (const juce::String& id) const noexcept { return params.getParamById (id); }
     ParamSet& getParamSet() noexcept { return params; }
+    GlobalSettings& getSettings() noexcept { return *settings; }
+    ParamsMidiMapper& getMidiMapper() noexcept { return *midiMapper; }
+    FrozenPresetStateManager& getFrozenManager() noexcept { return *frozenManager; }
+    PreferencesStateManager& getPreferencesManager() noexcept { return *preferencesManager; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     HostParameter* getHostParameter (int index) const noexcept;
 
@@ -120,6 +129,13 @@ public:
 
 protected:
     void handleAsyncUpdate() override;
+
+    // Declaration order is construction order; destruction runs the other way, so the settings
+    // are written last.
+    std::unique_ptr<GlobalSettings> settings;
+    std::unique_ptr<ParamsMidiMapper> midiMapper;
+    std::unique_ptr<FrozenPresetStateManager> frozenManager;
+    std::unique_ptr<PreferencesStateManager> preferencesManager;
 
     /** Reports the changes that were made while the host was setting a parameter. */
     void flushPendingReports();

@@ -274,4 +274,41 @@ TEST_P (HostedPlugin, BypassLeavesAudioUntouched)
     plugin->releaseResources();
 }
 
+TEST_P (HostedPlugin, SavesAndRestoresItsState)
+{
+    juce::MemoryBlock saved;
+
+    {
+        auto plugin = load (GetParam());
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (48000.0, 256);
+        findParam (*plugin, "Drive")->setValue (0.5f);
+        findParam (*plugin, "Filter Type")->setValue (1.0f);
+        runBlocks (*plugin, 2);
+        plugin->getStateInformation (saved);
+        plugin->releaseResources();
+    }
+
+    ASSERT_GT (saved.getSize(), 0u);
+
+    auto fresh = load (GetParam());
+    ASSERT_NE (fresh, nullptr);
+    fresh->prepareToPlay (48000.0, 256);
+    fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+    runBlocks (*fresh, 2);
+
+    EXPECT_NEAR (findParam (*fresh, "Drive")->getValue(), 0.5f, 1e-6f);
+    EXPECT_NEAR (findParam (*fresh, "Filter Type")->getValue(), 1.0f, 1e-6f);
+
+    if (isVst3())
+    {
+        auto params = vst3PluginParams (*fresh);
+        ASSERT_NE (params, nullptr);
+        EXPECT_NEAR (params->getDoubleAttribute ("drive"), 50.0, 1e-4);
+        EXPECT_EQ (params->getIntAttribute ("filterType"), 1);
+    }
+
+    fresh->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values ("VST3", "LV2"));

@@ -115,3 +115,143 @@ TEST (GroltProcessor, MidiIsIgnoredWhileDisabled)
     EXPECT_EQ (stateBefore, stateAfter);
     EXPECT_EQ (midi.getNumEvents(), before); // the MIDI buffer is never changed
 }
+
+namespace
+{
+    void runWithMidi (GroltProcessor& p, std::initializer_list<juce::MidiMessage> messages)
+    {
+        juce::MidiBuffer midi;
+        int position = 0;
+        for (const auto& m : messages)
+            midi.addEvent (m, position++);
+
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        p.processBlock (buffer, midi);
+    }
+}
+
+TEST (GroltProcessor, ControllersDriveMappedParametersThroughTheChannelFilter)
+{
+    GroltProcessor p;
+    p.initialise();
+    p.prepareToPlay (48000.0, 64);
+    auto* drive = p.getParamById ("drive");
+    p.getMidiMapper().mapController (21, "drive");
+
+    runWithMidi (p, { juce::MidiMessage::controllerEvent (1, 21, 127) });
+    EXPECT_EQ (drive->getValue(), 0.0); // MIDI off
+
+    p.setMidiEnabled (true);
+    p.setMidiChannel (2);
+    runWithMidi (p, { juce::MidiMessage::controllerEvent (1, 21, 127) });
+    EXPECT_EQ (drive->getValue(), 0.0); // channel 1 filtered out
+    runWithMidi (p, { juce::MidiMessage::controllerEvent (2, 21, 127) });
+    EXPECT_EQ (drive->getValue(), 100.0);
+    EXPECT_FALSE (p.getUndoManager().canUndo()); // MIDI records no undo
+
+    // Learning: the next controller moved is assigned and drives the target at once.
+    p.setMidiChannel (0);
+    p.startMidiLearn ("crush");
+    runWithMidi (p, { juce::MidiMessage::controllerEvent (5, 74, 127) });
+    p.stopMidiLearn();
+    EXPECT_EQ (p.getMidiMapper().getControllerFor ("crush"), 74);
+    EXPECT_EQ (p.getParamById ("crush")->getValue(), 100.0);
+
+    // Program changes do nothing while selection is off.
+    juce::MemoryBlock before, after;
+    p.getStateInformation (before);
+    runWithMidi (p, { juce::MidiMessage::programChange (1, 2) });
+    p.getStateInformation (after);
+    EXPECT_EQ (before, after);
+}
+
+TEST (GroltProcessor, StateRoundTripOfEverything)
+{
+    GroltProcessor a;
+    a.initialise();
+    a.getParamById ("drive")->setValue (42.5, mirvak::ChangeSource::Gesture, nullptr);
+    a.getParamById ("lfoSyncOrFree")->setValue (1, mirvak::ChangeSource::Gesture, nullptr);
+    a.getParamById ("lfoSyncedPeriod")->setValue (25, mirvak::ChangeSource::Gesture, nullptr);
+    a.getParamById ("crush")->setFrozen (true);
+    a.getMidiMapper().mapController (10, "lowpassFreq");
+    a.getPreferencesManager().getPreferences().set ("zoom", "1.5");
+    a.setMidiEnabled (true);
+    a.setProgramChangeEnabled (true);
+    a.setMidiChannel (9);
+    a.setEditorSize (700, 420);
+
+    juce::MemoryBlock chunk;
+    a.getStateInformation (chunk);
+    EXPECT_EQ (std::memcmp (chunk.getData(), "VC2!", 4), 0);
+
+    GroltProcessor b;
+    b.initialise();
+    b.getParamById ("wet")->setFrozen (true); // cleared by the restore
+    b.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_EQ (b.getParamById ("drive")->getValue(), 42.5);
+    EXPECT_EQ (b.getParamById ("lfoSyncedPeriod")->getValue(), 25.0);
+    EXPECT_TRUE (b.getLfoClock().isSynced());
+    EXPECT_TRUE (b.getParamById ("crush")->isFrozen());
+    EXPECT_FALSE (b.getParamById ("wet")->isFrozen());
+    EXPECT_EQ (b.getMidiMapper().getControllerFor ("lowpassFreq"), 10);
+    EXPECT_EQ (b.getPreferencesManager().getPreferences()["zoom"], "1.5");
+    EXPECT_TRUE (b.isMidiEnabled());
+    EXPECT_TRUE (b.isProgramChangeEnabled());
+    EXPECT_EQ (b.getMidiChannel(), 9);
+    EXPECT_EQ (b.getEditorWidth(), 700);
+    EXPECT_EQ (b.getEditorHeight(), 420);
+
+    juce::MemoryBlock again;
+    b.getStateInformation (again);
+    EXPECT_EQ (again, chunk); // byte for byte
+
+    // The order of the root's children and attributes.
+    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Grolt");
+    const char* attributes[] = { "pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled", "isMidiProgramChangeEnabled", "ccMidiChan" };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (xml->getAttributeName (i), attributes[i]);
+    const char* children[] = { "INSTANCEPREFS", "FROZENPARAMS", "PARAMS", "MIDIMAPPING" };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (xml->getChildElement (i)->getTagName(), children[i]);
+}
+
+TEST (GroltProcessor, DamagedChunksChangeNothingAndMissingPartsTakeDefaults)
+{
+    GroltProcessor p;
+    p.initialise();
+    p.getParamById ("drive")->setValue (30, mirvak::ChangeSource::Restore, nullptr);
+    p.setMidiEnabled (true);
+    juce::MemoryBlock original;
+    p.getStateInformation (original);
+
+    juce::Random random (11);
+    for (int size : { 0, 3, 8, 9, 64, 300 })
+    {
+        juce::MemoryBlock junk ((size_t) size);
+        for (int i = 0; i < size; ++i)
+            junk[i] = (char) random.nextInt (256);
+        if (size >= 4)
+            std::memcpy (junk.getData(), "VC2!", 4);
+        p.setStateInformation (junk.getData(), size);
+    }
+
+    // A truncated chunk is rejected whole.
+    p.setStateInformation (original.getData(), (int) original.getSize() / 2);
+    juce::MemoryBlock now;
+    p.getStateInformation (now);
+    EXPECT_EQ (now, original);
+
+    juce::MemoryBlock bare;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("Grolt"), bare);
+    p.getParamById ("crush")->setFrozen (true);
+    p.setStateInformation (bare.getData(), (int) bare.getSize());
+    EXPECT_FALSE (p.isMidiEnabled());
+    EXPECT_EQ (p.getMidiChannel(), 0);
+    EXPECT_FALSE (p.getParamById ("crush")->isFrozen());
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 30.0); // no PARAMS: values unchanged
+    EXPECT_EQ (p.getEditorWidth(), -1);
+}

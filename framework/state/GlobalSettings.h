@@ -1,0 +1,71 @@
+#pragma once
+
+#include "../params/ParamSet.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace mirvak
+{
+
+/** The per-user settings file shared by every instance of the plugin: interface language,
+    update-check switch and times, the default frozen set, and each preset manager's recent list
+    and default preset.
+
+    A thin wrapper over juce::PropertiesFile in XML form. Each instance reads the file when it is
+    created and keeps its own copy; every change is saved 10 ms later and on destruction. Boolean
+    values are "1" for on and anything else for off.
+*/
+class GlobalSettings
+{
+public:
+    GlobalSettings (const juce::File& file, const juce::PropertiesFile::Options& options);
+    ~GlobalSettings();
+
+    /** ~/.config (or $XDG_CONFIG_HOME) / company / product / product.settings. */
+    static juce::File getDefaultFile (const juce::String& company, const juce::String& product);
+
+    /** The options the file is opened with: XML, saved 10 ms after a change, no process lock. */
+    static juce::PropertiesFile::Options makeOptions (const juce::String& company, const juce::String& product);
+
+    juce::String getValue (const juce::String& key, const juce::String& defaultValue = {}) const;
+    void setValue (const juce::String& key, const juce::String& text);
+
+    /** True only when the stored text is exactly "1"; the default applies when the key is missing. */
+    bool getBool (const juce::String& key, bool defaultValue) const;
+
+    std::unique_ptr<juce::XmlElement> getXmlValue (const juce::String& key) const;
+    void setXmlValue (const juce::String& key, const juce::XmlElement& element);
+
+    juce::String getLanguage() const { return getValue ("language"); }
+    void setLanguage (const juce::String& code) { setValue ("language", code); }
+
+    /** The user's default frozen set: identifier → "1" / "0" for every parameter of the set, in
+        index order, or an empty array when none was saved. */
+    juce::StringPairArray readFrozenDefaults (const ParamSet& params) const;
+
+    /** Saves the current frozen flags of every parameter as the default set. */
+    void writeFrozenDefaults (const ParamSet& params);
+
+    /** The recent list and default preset of the preset manager whose state tag is given. */
+    juce::String getRecentFiles (const juce::String& tag) const;
+    void setRecentFiles (const juce::String& tag, const juce::String& text);
+    juce::String getDefaultPreset (const juce::String& tag) const;
+    void setDefaultPreset (const juce::String& tag, const juce::String& path);
+
+    juce::PropertiesFile& getPropertiesFile() noexcept { return *properties; }
+    juce::File getFile() const { return properties->getFile(); }
+    bool saveIfNeeded() { return properties->saveIfNeeded(); }
+
+private:
+    juce::String getChildAttribute (const juce::String& tag, const juce::String& child, const juce::String& attribute) const;
+    void setChildAttribute (const juce::String& tag, const juce::String& child, const juce::String& attribute,
+                            const juce::String& value);
+
+    std::unique_ptr<juce::PropertiesFile> properties;
+
+    JUCE_DECLARE_NON_COPYABLE (GlobalSettings)
+};
+
+} // namespace mirvak

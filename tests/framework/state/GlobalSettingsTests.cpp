@@ -1,0 +1,128 @@
+#include "framework/params/ParamBool.h"
+#include "framework/params/ParamFloat.h"
+#include "framework/state/GlobalSettings.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace mirvak;
+
+namespace
+{
+    std::unique_ptr<GlobalSettings> open (const juce::File& file)
+    {
+        return std::make_unique<GlobalSettings> (file, GlobalSettings::makeOptions ("Pelmor", "Grolt"));
+    }
+
+    struct Params
+    {
+        Params()
+        {
+            new ParamFloat ("drive", "Drive", &set, 0.0, 0.0, 100.0, 0.1, "%", true);
+            new ParamFloat ("crush", "Crush", &set, 0.0, 0.0, 100.0, 0.1, "%", true);
+            new ParamBool ("bypassFilter", "Bypass Filter", &set, 0.0, {}, true);
+        }
+        ParamSet set { "PARAMS" };
+    };
+}
+
+TEST (GlobalSettings, LivesUnderTheConfigFolder)
+{
+    const auto file = GlobalSettings::getDefaultFile ("Pelmor", "Grolt");
+    EXPECT_EQ (file.getFileName(), "Grolt.settings");
+    EXPECT_EQ (file.getParentDirectory().getFileName(), "Grolt");
+    EXPECT_EQ (file.getParentDirectory().getParentDirectory().getFileName(), "Pelmor");
+    // The tests point XDG_CONFIG_HOME at a temporary folder; it is honoured.
+    EXPECT_TRUE (file.isAChildOf (juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))));
+}
+
+TEST (GlobalSettings, ValuesBooleansAndPersistence)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
+
+    {
+        auto s = open (file);
+        EXPECT_TRUE (s->getBool ("checkVersionOnStartup", true));
+        EXPECT_TRUE (s->getBool ("allowHiResUI", true));
+        EXPECT_EQ (s->getValue ("lastVersionCheck", "0"), "0");
+        EXPECT_EQ (s->getLanguage(), "");
+
+        s->setValue ("checkVersionOnStartup", "true"); // only "1" is on
+        s->setLanguage ("fr");
+        s->setValue ("lastVersionCheck", "1765600000000");
+    } // saved on destruction
+
+    auto s = open (file);
+    EXPECT_FALSE (s->getBool ("checkVersionOnStartup", true));
+    EXPECT_EQ (s->getLanguage(), "fr");
+    EXPECT_EQ (s->getValue ("lastVersionCheck"), "1765600000000");
+
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PROPERTIES");
+    EXPECT_NE (xml->getChildByAttribute ("name", "language"), nullptr);
+}
+
+TEST (GlobalSettings, RecentListAndDefaultPresetKeepEachOther)
+{
+    TempFolder tmp;
+    auto s = open (tmp.file ("s.settings"));
+    s->setRecentFiles ("PARAMS", "/a.pmpreset;/b.pmpreset");
+    s->setDefaultPreset ("PARAMS", "/c.pmpreset");
+    s->setRecentFiles ("MIDIMAPPING", "/m.pmpreset");
+
+    EXPECT_EQ (s->getRecentFiles ("PARAMS"), "/a.pmpreset;/b.pmpreset");
+    EXPECT_EQ (s->getDefaultPreset ("PARAMS"), "/c.pmpreset");
+    EXPECT_EQ (s->getRecentFiles ("MIDIMAPPING"), "/m.pmpreset");
+    EXPECT_EQ (s->getDefaultPreset ("MIDIMAPPING"), "");
+
+    Params p;
+    s->writeFrozenDefaults (p.set); // does not touch the preset keys
+    EXPECT_EQ (s->getDefaultPreset ("PARAMS"), "/c.pmpreset");
+}
+
+TEST (GlobalSettings, FrozenDefaultsSaveRecallAndStayASingleSet)
+{
+    TempFolder tmp;
+    auto s = open (tmp.file ("s.settings"));
+    Params p;
+
+    EXPECT_EQ (s->readFrozenDefaults (p.set).size(), 0); // nothing saved yet
+
+    p.set.getParamById ("crush")->setFrozen (true);
+    s->writeFrozenDefaults (p.set);
+    s->writeFrozenDefaults (p.set);
+
+    auto frozen = s->getXmlValue ("frozen");
+    ASSERT_NE (frozen, nullptr);
+    EXPECT_EQ (frozen->getTagName(), "FROZEN");
+    EXPECT_EQ (frozen->getNumChildElements(), 1);
+    auto* states = frozen->getChildByName ("STATES");
+    EXPECT_EQ (states->getAttributeName (0), "bypassFilter"); // last parameter first
+    EXPECT_EQ (states->getStringAttribute ("crush"), "1");
+
+    p.set.getParamById ("crush")->setFrozen (false);
+    p.set.getParamById ("drive")->setFrozen (true);
+    p.set.setFrozenStates (s->readFrozenDefaults (p.set));
+    EXPECT_TRUE (p.set.getParamById ("crush")->isFrozen());
+    EXPECT_FALSE (p.set.getParamById ("drive")->isFrozen());
+}
+
+TEST (GlobalSettings, DamagedFilesStartEmpty)
+{
+    TempFolder tmp;
+    const char* contents[] = { "", "not xml at all", "<PROPERTIES><VALUE name=\"frozen\" val=\"oops\"/></PROPERTIES>",
+                               "<PROPERTIES><VALUE name=\"language\"" };
+
+    for (auto* text : contents)
+    {
+        const auto file = tmp.file ("bad.settings");
+        file.replaceWithText (text);
+        auto s = open (file);
+        Params p;
+        EXPECT_EQ (s->readFrozenDefaults (p.set).size(), 0) << text;
+        EXPECT_EQ (s->getRecentFiles ("PARAMS"), "") << text;
+        EXPECT_TRUE (s->getBool ("checkVersionOnStartup", true)) << text;
+    }
+}
