@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "../services/PlatformFolders.h"
+
 namespace mirvak
 {
 
@@ -36,6 +38,10 @@ PluginProcessor::~PluginProcessor()
 {
     cancelPendingUpdate();
 
+    // The preset managers listen to the parameter set and the mapper: they go first.
+    midiPresetManager.reset();
+    presetManager.reset();
+
     for (int i = 0; i < params.size(); ++i)
         params.getParam (i)->removeListener (this);
 }
@@ -57,10 +63,35 @@ void PluginProcessor::initialise()
         addParameter (hostParam);
     }
 
+    // Bank folders are created when missing; a folder that cannot be created (no rights, a
+    // build machine) leaves that bank empty.
+    for (const auto& folder : { getFactoryPresetFolder(), getDesignersPresetFolder(), getUserPresetFolder(),
+                                getFactoryMidiPresetFolder(), getUserMidiPresetFolder() })
+        folder.createDirectory();
+
+    presetManager = std::make_unique<PresetFileManager> (*this, params, getFactoryPresetFolder(), getDesignersPresetFolder(),
+                                                         getUserPresetFolder(), ".pmpreset", settings.get());
+    midiPresetManager = std::make_unique<PresetFileManager> (*this, *midiMapper, getFactoryMidiPresetFolder(), juce::File(),
+                                                             getUserMidiPresetFolder(), ".pmpreset", settings.get());
+
+    midiPrograms->fillOnce (getMidiProgramsFolder(), [this] (const juce::File& f) { return presetManager->isValidPresetFile (f); });
+
     // A new instance starts with the user's default frozen set.
     params.setFrozenStates (settings->readFrozenDefaults (params));
 
     afterInitialise();
+
+    // Under AAX the default preset's values become the parameters' defaults; the current values
+    // stay (loading the default preset is the preset manager's work).
+    if (isRunningAsAax())
+    {
+        const juce::File defaultPreset (presetManager->getDefaultPreset());
+
+        if (juce::File::isAbsolutePath (defaultPreset.getFullPathName()) && presetManager->isValidPresetFile (defaultPreset))
+            if (auto xml = juce::parseXML (defaultPreset))
+                if (auto* element = params.findChild (*xml))
+                    params.setDefaultValuesFrom (*element);
+    }
 }
 
 HostParameter* PluginProcessor::getHostParameter (int index) const noexcept
@@ -107,7 +138,14 @@ void PluginProcessor::processMidi (juce::MidiBuffer& midi)
             if (! isProgramChangeEnabled())
                 continue;
 
-            // Preset selection by program change arrives with the MIDI program list.
+            // Only the number crosses to the message thread, which does the loading.
+            const int program = message.getProgramChangeNumber();
+
+            if (program < midiPrograms->size())
+            {
+                pendingProgram.store (program);
+                triggerAsyncUpdate();
+            }
         }
     }
 }
@@ -128,8 +166,17 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("ccMidiChan", getMidiChannel());
     preferencesManager->saveInto (root);
     frozenManager->saveInto (root);
-    params.saveInto (root);
-    midiMapper->saveInto (root);
+
+    if (presetManager != nullptr)
+        presetManager->writeState (root);
+    else
+        params.saveInto (root);
+
+    if (midiPresetManager != nullptr)
+        midiPresetManager->writeState (root);
+    else
+        midiMapper->saveInto (root);
+
     copyXmlToBinary (root, destData);
 }
 
@@ -160,8 +207,16 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         if (auto* p = params.getParam (i); p->canBeFrozen() && p->isFrozen())
             p->setFrozen (false);
 
-    params.loadFrom (*root);
-    midiMapper->loadFrom (*root);
+    if (presetManager != nullptr)
+        presetManager->loadStateFromXml (*root, {});
+    else
+        params.loadFrom (*root);
+
+    if (midiPresetManager != nullptr)
+        midiPresetManager->loadStateFromXml (*root, {});
+    else
+        midiMapper->loadFrom (*root);
+
     preferencesManager->loadFrom (*root);
 
     // Last, so a frozen parameter holds the value the chunk gave it.
@@ -253,7 +308,29 @@ void PluginProcessor::flushPendingReports()
 void PluginProcessor::handleAsyncUpdate()
 {
     flushPendingReports();
+
+    const int program = pendingProgram.exchange (-1);
+
+    if (program >= 0 && presetManager != nullptr)
+        if (auto* element = midiPrograms->getElement (program))
+            presetManager->loadStateFromXml (*element, juce::File (midiPrograms->getPath (program)));
 }
+
+bool PluginProcessor::isRunningAsAax() const noexcept
+{
+    return wrapperType == wrapperType_AAX || behaviourWrapper == wrapperType_AAX;
+}
+
+static juce::File productFolder (const juce::File& base)
+{
+    return base.getChildFile (JucePlugin_Manufacturer).getChildFile (JucePlugin_Name);
+}
+
+juce::File PluginProcessor::getFactoryPresetFolder() const      { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("presets"); }
+juce::File PluginProcessor::getDesignersPresetFolder() const    { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("DesignersPresets"); }
+juce::File PluginProcessor::getUserPresetFolder() const         { return productFolder (PlatformFolders::getUserDataFolder()).getChildFile ("presets"); }
+juce::File PluginProcessor::getFactoryMidiPresetFolder() const  { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("midi"); }
+juce::File PluginProcessor::getUserMidiPresetFolder() const     { return productFolder (PlatformFolders::getUserDataFolder()).getChildFile ("midi"); }
 
 void PluginProcessor::beginParameterGesture (Param* param)
 {

@@ -4,6 +4,8 @@
 #include "../params/ParamSet.h"
 #include "../state/FrozenPresetStateManager.h"
 #include "../state/GlobalSettings.h"
+#include "../state/MidiProgramList.h"
+#include "../state/PresetFileManager.h"
 #include "../state/PreferencesStateManager.h"
 #include "HostParameter.h"
 
@@ -94,6 +96,25 @@ public:
     ParamsMidiMapper& getMidiMapper() noexcept { return *midiMapper; }
     FrozenPresetStateManager& getFrozenManager() noexcept { return *frozenManager; }
     PreferencesStateManager& getPreferencesManager() noexcept { return *preferencesManager; }
+
+    /** The preset managers of the parameters and of the MIDI mapping; null before initialise(). */
+    PresetFileManager* getPresetManager() noexcept { return presetManager.get(); }
+    PresetFileManager* getMidiPresetManager() noexcept { return midiPresetManager.get(); }
+    MidiProgramList& getMidiPrograms() noexcept { return *midiPrograms; }
+
+    /** The bank folders: factory and designers under the common data folder, user ones under
+        the user's; each manager's, created by initialise() when missing. */
+    juce::File getFactoryPresetFolder() const;
+    juce::File getDesignersPresetFolder() const;
+    juce::File getUserPresetFolder() const;
+    juce::File getFactoryMidiPresetFolder() const;
+    juce::File getUserMidiPresetFolder() const;
+    juce::File getMidiProgramsFolder() const { return getUserPresetFolder().getChildFile ("MIDI Programs"); }
+
+    /** The host interface, for behaviour that differs by host (the AAX default-preset values).
+        Set before initialise() to test another host's behaviour. */
+    void setWrapperTypeForBehaviour (WrapperType type) noexcept { behaviourWrapper = type; }
+    bool isRunningAsAax() const noexcept;
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     HostParameter* getHostParameter (int index) const noexcept;
 
@@ -136,6 +157,9 @@ protected:
     std::unique_ptr<ParamsMidiMapper> midiMapper;
     std::unique_ptr<FrozenPresetStateManager> frozenManager;
     std::unique_ptr<PreferencesStateManager> preferencesManager;
+    std::unique_ptr<PresetFileManager> presetManager, midiPresetManager;
+    juce::SharedResourcePointer<MidiProgramList> midiPrograms;
+    std::atomic<int> pendingProgram { -1 }; // set by the audio thread, loaded on the message thread
 
     /** Reports the changes that were made while the host was setting a parameter. */
     void flushPendingReports();
@@ -163,6 +187,7 @@ private:
     std::atomic<bool> midiEnabled { false };
     std::atomic<bool> programChangeEnabled { false };
     bool initialised = false;
+    WrapperType behaviourWrapper = wrapperType_Undefined;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -1,20 +1,13 @@
 #include "GlobalSettings.h"
 
-#include <cstdlib>
+#include "../services/PlatformFolders.h"
 
 namespace mirvak
 {
 
 juce::File GlobalSettings::getDefaultFile (const juce::String& company, const juce::String& product)
 {
-    // JUCE's user application data folder on Linux is ~/.config and ignores $XDG_CONFIG_HOME.
-    juce::File base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-
-    if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"))
-        if (juce::File::isAbsolutePath (xdg))
-            base = juce::File (xdg);
-
-    return base.getChildFile (company).getChildFile (product).getChildFile (product + ".settings");
+    return PlatformFolders::getUserDataFolder().getChildFile (company).getChildFile (product).getChildFile (product + ".settings");
 }
 
 juce::PropertiesFile::Options GlobalSettings::makeOptions (const juce::String& company, const juce::String& product)

@@ -1,0 +1,98 @@
+#include "PlatformFolders.h"
+
+#include <cstdlib>
+
+namespace mirvak
+{
+
+namespace
+{
+    juce::File fromEnvironment (const char* name)
+    {
+        if (const char* value = std::getenv (name))
+            if (juce::File::isAbsolutePath (value))
+                return juce::File (value);
+
+        return {};
+    }
+}
+
+juce::File PlatformFolders::getUserDataFolder()
+{
+    const auto xdg = fromEnvironment ("XDG_CONFIG_HOME");
+    return xdg != juce::File() ? xdg : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
+juce::File PlatformFolders::getCommonDataFolder()
+{
+    const auto substitute = fromEnvironment ("MIRVAK_COMMON_DATA_DIR");
+    return substitute != juce::File() ? substitute : juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+}
+
+juce::String PlatformFolders::toSafeFileName (const juce::String& name)
+{
+    auto safe = juce::File::createLegalFileName (name.trim()).trim();
+
+    while (safe.startsWithChar ('.'))
+        safe = safe.substring (1).trimStart();
+
+    return safe;
+}
+
+bool PlatformFolders::moveToTrash (const juce::File& file)
+{
+    if (! file.exists())
+        return false;
+
+    auto dataHome = fromEnvironment ("XDG_DATA_HOME");
+
+    if (dataHome == juce::File())
+        dataHome = juce::File ("~/.local/share");
+
+    const auto trash = dataHome.getChildFile ("Trash");
+    const auto files = trash.getChildFile ("files");
+    const auto info = trash.getChildFile ("info");
+
+    if (! files.createDirectory() || ! info.createDirectory())
+        return false;
+
+    // A free name in both folders, reserved by creating the information file first.
+    auto target = files.getChildFile (file.getFileName());
+    auto infoFile = info.getChildFile (file.getFileName() + ".trashinfo");
+
+    for (int n = 2; target.exists() || infoFile.exists(); ++n)
+    {
+        const auto name = file.getFileNameWithoutExtension() + "." + juce::String (n) + file.getFileExtension();
+        target = files.getChildFile (name);
+        infoFile = info.getChildFile (name + ".trashinfo");
+    }
+
+    const auto now = juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S");
+    // The path is percent-encoded, keeping separators and unreserved characters.
+    juce::String escaped;
+    const auto utf8 = file.getFullPathName().toStdString();
+
+    for (unsigned char c : utf8)
+    {
+        if (juce::CharacterFunctions::isLetterOrDigit ((char) c) || juce::String ("-._~/").containsChar ((juce::juce_wchar) c))
+            escaped += (char) c;
+        else
+            escaped += "%" + juce::String::toHexString ((int) c).paddedLeft ('0', 2).toUpperCase();
+    }
+
+    const auto text = "[Trash Info]\nPath=" + escaped
+                    + "\nDeletionDate=" + now + "\n";
+
+    if (! infoFile.replaceWithText (text))
+        return false;
+
+    if (! file.moveFileTo (target))
+    {
+        infoFile.deleteFile();
+        return false;
+    }
+
+    return true;
+}
+
+} // namespace mirvak

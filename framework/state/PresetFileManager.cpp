@@ -1,0 +1,552 @@
+#include "PresetFileManager.h"
+
+#include "../processor/PluginProcessor.h"
+#include "../services/PlatformFolders.h"
+
+namespace mirvak
+{
+
+//==============================================================================
+PresetFileManager::LoadPresetFileAction::LoadPresetFileAction (PresetFileManager& m, const juce::File& f)
+    : manager (m), file (f)
+{
+    manager.writeState (state);
+}
+
+bool PresetFileManager::LoadPresetFileAction::perform()
+{
+    if (auto xml = juce::parseXML (file))
+        manager.loadStateFromXml (*xml, file);
+
+    return true;
+}
+
+bool PresetFileManager::LoadPresetFileAction::undo()
+{
+    manager.loadStateFromXml (state, {});
+    return true;
+}
+
+//==============================================================================
+PresetFileManager::PresetFileManager (PluginProcessor& p, PresetStateManager& first, const juce::File& factory,
+                                      const juce::File& designers, const juce::File& user,
+                                      const juce::String& ext, GlobalSettings* s)
+    : processor (p), settings (s), extension (ext.startsWithChar ('.') ? ext : "." + ext)
+{
+    stateManagers.add (&first);
+    factoryFolder = factory;
+    designersFolder = designers;
+    userFolders.add (user);
+    rescan();
+
+    if (settings != nullptr)
+    {
+        const auto recent = settings->getRecentFiles (firstTag());
+
+        if (recent.isNotEmpty())
+            setRecentPresets (recent);
+
+        const auto defaultPreset = settings->getDefaultPreset (firstTag());
+
+        if (defaultPreset.isNotEmpty())
+            loadPresetFile (juce::File::createFileWithoutCheckingPath (defaultPreset), nullptr);
+    }
+
+    for (auto* m : stateManagers)
+        m->addListener (this);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimer (100);
+}
+
+PresetFileManager::~PresetFileManager()
+{
+    stopTimer();
+
+    for (auto* m : stateManagers)
+        m->removeListener (this);
+}
+
+void PresetFileManager::addListener (PresetFileManagerListener* listener)
+{
+    if (listener == nullptr)
+        return;
+
+    listeners.add (listener);
+
+    if (currentPath.isNotEmpty() && juce::File (currentPath).existsAsFile())
+    {
+        const juce::File current (currentPath);
+        notify ([&] (auto& l) { l.presetLoaded (this, current, current.getFileNameWithoutExtension()); });
+        notify ([&] (auto& l) { l.presetDirtyChanged (this, current, modified.load()); });
+    }
+}
+
+//==============================================================================
+bool PresetFileManager::isValidPresetFile (const juce::File& file) const
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || file.isHidden())
+        return false;
+
+    // Presets are small; anything huge is not one of ours.
+    if (file.getSize() > 16 * 1024 * 1024)
+        return false;
+
+    auto xml = juce::parseXML (file);
+
+    if (xml == nullptr)
+        return false;
+
+    if (file.hasFileExtension (extension))
+        return true;
+
+    for (auto* m : stateManagers)
+        if (m->canHandle (*xml))
+            return true;
+
+    return false;
+}
+
+juce::StringArray PresetFileManager::scan (const juce::File& folder) const
+{
+    juce::StringArray found;
+
+    if (! folder.isDirectory())
+        return found;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*" + extension, juce::File::findFiles))
+        if (isValidPresetFile (entry.getFile()))
+            found.add (entry.getFile().getFullPathName());
+
+    return found;
+}
+
+void PresetFileManager::rescan()
+{
+    factoryPresets = scan (factoryFolder);
+    notify ([&] (auto& l) { l.factoryFolderChanged (this, factoryFolder); });
+    designersPresets = scan (designersFolder);
+    notify ([&] (auto& l) { l.designersFolderChanged (this, designersFolder); });
+    rescanUser();
+    notify ([&] (auto& l) { l.userFoldersChanged (this, userFolders); });
+}
+
+void PresetFileManager::rescanUser()
+{
+    userPresets.clear();
+
+    for (const auto& folder : userFolders)
+        userPresets.addArray (scan (folder));
+}
+
+bool PresetFileManager::folderHasPresets (const juce::File& folder) const
+{
+    if (! folder.isDirectory())
+        return false;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*" + extension,
+                                                            juce::File::findFiles | juce::File::ignoreHiddenFiles))
+    {
+        juce::ignoreUnused (entry);
+        return true;
+    }
+
+    return false;
+}
+
+bool PresetFileManager::isUserBankEmpty() const
+{
+    for (const auto& folder : userFolders)
+        if (folderHasPresets (folder))
+            return false;
+
+    return true;
+}
+
+//==============================================================================
+bool PresetFileManager::loadPresetFile (const juce::File& file, juce::UndoManager* undoManager)
+{
+    if (! isValidPresetFile (file))
+        return false;
+
+    if (file.getFullPathName() == currentPath && ! modified.load())
+        return true;
+
+    if (undoManager != nullptr)
+    {
+        undoManager->beginNewTransaction();
+        return undoManager->perform (new LoadPresetFileAction (*this, file));
+    }
+
+    auto xml = juce::parseXML (file);
+    return xml != nullptr && loadStateFromXml (*xml, file);
+}
+
+bool PresetFileManager::loadStateFromXml (const juce::XmlElement& element, const juce::File& file)
+{
+    const auto lastLoadedTag = "LastLoadedPreset" + firstTag();
+
+    if (auto* last = element.getChildByName (lastLoadedTag))
+    {
+        const auto path = last->getStringAttribute ("preset", currentPath);
+
+        if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
+            loadPresetFile (juce::File (path), nullptr);
+
+        const juce::File current (currentPath);
+        notify ([&] (auto& l) { l.presetLoaded (this, current, current.getFileNameWithoutExtension()); });
+
+        for (auto* m : stateManagers)
+            m->loadFrom (element);
+
+        modified = last->getBoolAttribute ("dirty", false);
+        notify ([&] (auto& l) { l.presetDirtyChanged (this, current, modified.load()); });
+    }
+    else
+    {
+        bool anyLoaded = false;
+
+        for (auto* m : stateManagers)
+            anyLoaded = m->loadFrom (element) || anyLoaded;
+
+        if (! anyLoaded)
+            return false;
+    }
+
+    description = getDescription (element);
+    author = getAuthor (element);
+
+    if (file != juce::File() && isValidPresetFile (file))
+    {
+        currentPath = file.getFullPathName();
+        notify ([&] (auto& l) { l.presetLoaded (this, file, file.getFileNameWithoutExtension()); });
+        updateRecent (currentPath, true);
+        modified = false;
+        notify ([&] (auto& l) { l.presetDirtyChanged (this, file, false); });
+    }
+
+    return true;
+}
+
+void PresetFileManager::writeState (juce::XmlElement& parent)
+{
+    for (auto* m : stateManagers)
+        m->saveInto (parent);
+
+    if (currentPath.isNotEmpty())
+    {
+        auto* last = parent.createNewChildElement ("LastLoadedPreset" + firstTag());
+        last->setAttribute ("preset", currentPath);
+        last->setAttribute ("dirty", modified.load() ? "1" : "0");
+    }
+}
+
+bool PresetFileManager::savePresetToFile (const juce::File& file)
+{
+    auto root = processor.createInfoXml();
+
+    if (author.isNotEmpty())
+        root->setAttribute ("author", author);
+
+    if (description.isNotEmpty())
+        root->setAttribute ("description", description);
+
+    for (auto* m : stateManagers)
+        m->saveInto (*root);
+
+    // Written beside the target and renamed, so a failed write never damages an existing preset.
+    file.getParentDirectory().createDirectory();
+    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+
+    if (! root->writeTo (temp.getFile()) || ! temp.overwriteTargetFileWithTemporary())
+        return false;
+
+    rescanUser();
+    notify ([&] (auto& l) { l.presetSaved (this, file, file.getFileNameWithoutExtension()); });
+    loadPresetFile (file, nullptr);
+    return true;
+}
+
+//==============================================================================
+void PresetFileManager::stepPreset (int step)
+{
+    const juce::File current (currentPath);
+    const juce::StringArray* list = nullptr;
+
+    if (currentPath.isNotEmpty() && current.isAChildOf (factoryFolder))
+        list = &factoryPresets;
+    else if (currentPath.isNotEmpty() && designersFolder != juce::File() && current.isAChildOf (designersFolder))
+        list = &designersPresets;
+    else if (! userPresets.isEmpty())
+        list = &userPresets;
+
+    if (list != nullptr && currentPath.isNotEmpty())
+    {
+        const int position = list->indexOf (currentPath);
+
+        if (position >= 0)
+        {
+            const int n = list->size();
+            const int index = ((position + step) % n + n) % n;
+            loadPresetFile (juce::File ((*list)[index]), &processor.getUndoManager());
+            return;
+        }
+    }
+
+    // Fallback: the first preset of the chosen bank, or of the first bank that has any.
+    juce::String first;
+
+    if (currentPath.isNotEmpty() && list != nullptr && ! list->isEmpty())
+        first = (*list)[0];
+    else if (currentPath.isEmpty())
+        for (auto* bank : { &factoryPresets, &designersPresets, &userPresets })
+            if (! bank->isEmpty())
+            {
+                first = (*bank)[0];
+                break;
+            }
+
+    if (first.isNotEmpty())
+        loadPresetFile (juce::File (first), &processor.getUndoManager());
+}
+
+bool PresetFileManager::isInReadOnlyBank (const juce::File& file) const
+{
+    return file.isAChildOf (factoryFolder) || (designersFolder != juce::File() && file.isAChildOf (designersFolder));
+}
+
+bool PresetFileManager::renamePreset (const juce::File& file, const juce::String& newName)
+{
+    if (isInReadOnlyBank (file) || ! file.existsAsFile())
+        return false;
+
+    // The name becomes one legal file name in the same folder, never a path elsewhere.
+    const auto safeName = PlatformFolders::toSafeFileName (newName);
+
+    if (safeName.isEmpty())
+        return false;
+
+    const auto target = file.getSiblingFile (safeName + extension);
+
+    if (target.exists() || ! file.moveFileTo (target))
+        return false;
+
+    const auto oldPath = file.getFullPathName();
+
+    if (userPresets.contains (oldPath))
+        rescanUser();
+
+    notify ([&] (auto& l) { l.presetNameChanged (this, file, target); });
+    updateRecent (oldPath, false);
+
+    if (oldPath == currentPath)
+        loadPresetFile (target, nullptr);
+
+    return true;
+}
+
+bool PresetFileManager::deletePreset (const juce::File& file)
+{
+    if (isInReadOnlyBank (file) || ! file.existsAsFile())
+        return false;
+
+    if (! PlatformFolders::moveToTrash (file))
+        return false;
+
+    const auto path = file.getFullPathName();
+    userPresets.removeString (path);
+
+    if (path == currentPath)
+        currentPath.clear();
+
+    notify ([&] (auto& l) { l.presetDeleted (this, file, file.getFileNameWithoutExtension()); });
+    updateRecent (path, false);
+    return true;
+}
+
+bool PresetFileManager::createBank (const juce::File& folder)
+{
+    const bool created = folder.createDirectory().wasOk();
+    notify ([&] (auto& l) { l.bankCreated (this, folder); });
+    return created;
+}
+
+void PresetFileManager::setDefaultPreset (const juce::String& path)
+{
+    if (settings != nullptr)
+        settings->setDefaultPreset (firstTag(), path);
+}
+
+juce::String PresetFileManager::getDefaultPreset() const
+{
+    return settings != nullptr ? settings->getDefaultPreset (firstTag()) : juce::String();
+}
+
+//==============================================================================
+juce::String PresetFileManager::createStateText()
+{
+    juce::XmlElement root (processor.getName());
+
+    if (author.isNotEmpty())
+        root.setAttribute ("author", author);
+
+    if (description.isNotEmpty())
+        root.setAttribute ("description", description);
+
+    for (auto* m : stateManagers)
+        m->saveInto (root);
+
+    return root.toString();
+}
+
+void PresetFileManager::copyStateToClipboard()
+{
+    const auto text = createStateText();
+
+    if (text.isNotEmpty())
+        juce::SystemClipboard::copyTextToClipboard (text);
+}
+
+bool PresetFileManager::loadStateFromText (const juce::String& text)
+{
+    // Clipboard text can be anything; only a reasonable XML document is considered.
+    if (text.isEmpty() || text.length() > 16 * 1024 * 1024)
+        return false;
+
+    auto xml = juce::parseXML (text);
+
+    // A pasted state never names a current preset: drop any "LastLoadedPreset" it carries.
+    if (xml != nullptr)
+        xml->deleteAllChildElementsWithTagName ("LastLoadedPreset" + firstTag());
+
+    return xml != nullptr && loadStateFromXml (*xml, {});
+}
+
+bool PresetFileManager::pasteStateFromClipboard()
+{
+    return loadStateFromText (juce::SystemClipboard::getTextFromClipboard());
+}
+
+//==============================================================================
+void PresetFileManager::setAuthor (const juce::String& text)
+{
+    author = text;
+    setModified (true);
+}
+
+void PresetFileManager::setDescription (const juce::String& text)
+{
+    description = text;
+    setModified (true);
+}
+
+juce::String PresetFileManager::getDescription (const juce::XmlElement& element) const
+{
+    auto text = element.getStringAttribute ("description");
+
+    if (text.isEmpty() && stateManagers.getFirst()->canHandle (element))
+        if (auto* child = stateManagers.getFirst()->findChild (element))
+            text = child->getStringAttribute ("description");
+
+    return text;
+}
+
+juce::String PresetFileManager::getAuthor (const juce::XmlElement& element) const
+{
+    auto text = element.getStringAttribute ("author");
+
+    if (text.isEmpty() && stateManagers.getFirst()->canHandle (element))
+        if (auto* child = stateManagers.getFirst()->findChild (element))
+            text = child->getStringAttribute ("author");
+
+    return text;
+}
+
+juce::String PresetFileManager::getDescription (const juce::File& file) const
+{
+    if (! isValidPresetFile (file))
+        return {};
+
+    auto xml = juce::parseXML (file);
+    return xml != nullptr ? getDescription (*xml) : juce::String();
+}
+
+juce::String PresetFileManager::getAuthor (const juce::File& file) const
+{
+    if (! isValidPresetFile (file))
+        return {};
+
+    auto xml = juce::parseXML (file);
+    return xml != nullptr ? getAuthor (*xml) : juce::String();
+}
+
+//==============================================================================
+void PresetFileManager::presetStateChanged (PresetStateManager*)
+{
+    // Only the first change after a load or save marks the preset; host automation and MIDI
+    // arrive on the audio thread, which must not build files or call listeners.
+    if (modified.exchange (true))
+        return;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendDirtyChanged();
+    else
+        dirtyNoticePending.store (true);
+}
+
+void PresetFileManager::timerCallback()
+{
+    if (dirtyNoticePending.exchange (false))
+        sendDirtyChanged();
+}
+
+void PresetFileManager::sendDirtyChanged()
+{
+    const juce::File current (currentPath);
+    const bool isModifiedNow = modified.load();
+    notify ([&] (auto& l) { l.presetDirtyChanged (this, current, isModifiedNow); });
+}
+
+void PresetFileManager::setModified (bool shouldBeModified)
+{
+    modified = shouldBeModified;
+    const juce::File current (currentPath);
+    notify ([&] (auto& l) { l.presetDirtyChanged (this, current, shouldBeModified); });
+}
+
+void PresetFileManager::setRecentPresets (const juce::String& lines)
+{
+    auto list = juce::StringArray::fromLines (lines);
+    list.removeEmptyStrings();
+
+    while (list.size() > maxRecentPresets)
+        list.remove (list.size() - 1);
+
+    recentPresets = list;
+    writeRecent();
+}
+
+void PresetFileManager::updateRecent (const juce::String& path, bool add)
+{
+    recentPresets.removeString (path);
+
+    if (add)
+    {
+        recentPresets.insert (0, path);
+
+        while (recentPresets.size() > std::max (1, maxRecentPresets))
+            recentPresets.remove (recentPresets.size() - 1);
+    }
+
+    writeRecent();
+}
+
+void PresetFileManager::writeRecent()
+{
+    if (settings != nullptr)
+        settings->setRecentFiles (firstTag(), recentPresets.joinIntoString ("\n"));
+
+    notify ([&] (auto& l) { l.recentPresetsChanged (this, recentPresets); });
+}
+
+} // namespace mirvak

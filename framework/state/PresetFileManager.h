@@ -1,0 +1,143 @@
+#pragma once
+
+#include "GlobalSettings.h"
+#include "PresetFileManagerListener.h"
+
+#include "../params/ListenerArray.h"
+#include "../params/PresetStateManager.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace mirvak
+{
+
+class PluginProcessor;
+
+/** Preset files for one kind of state (the parameters, or the MIDI mapping): saving and loading
+    ".pmpreset" files, the factory, designers and user banks, stepping to the next or previous
+    preset, the recent list and the default preset kept in the settings file, renaming, deleting
+    (to the trash), new banks, copying and pasting the state as clipboard text, and the modified
+    mark. Runs on the message thread.
+*/
+class PresetFileManager : public PresetStateManager::Listener,
+                          private juce::Timer
+{
+public:
+    /** Loads a preset file as one undoable step; undo brings back the whole previous state,
+        current preset and modified mark included. */
+    class LoadPresetFileAction : public juce::UndoableAction
+    {
+    public:
+        LoadPresetFileAction (PresetFileManager& manager, const juce::File& file);
+        bool perform() override;
+        bool undo() override;
+
+    private:
+        PresetFileManager& manager;
+        juce::File file;
+        juce::XmlElement state { "state" };
+    };
+
+    PresetFileManager (PluginProcessor& processor, PresetStateManager& firstStateManager,
+                       const juce::File& factoryFolder, const juce::File& designersFolder,
+                       const juce::File& userFolder, const juce::String& extension, GlobalSettings* settings);
+    ~PresetFileManager() override;
+
+    bool isValidPresetFile (const juce::File& file) const;
+    bool loadPresetFile (const juce::File& file, juce::UndoManager* undoManager);
+    bool loadStateFromXml (const juce::XmlElement& element, const juce::File& file);
+    void writeState (juce::XmlElement& parent);
+    bool savePresetToFile (const juce::File& file);
+
+    void loadNextPreset() { stepPreset (1); }
+    void loadPreviousPreset() { stepPreset (-1); }
+
+    /** Renames a user preset (a legal file name is made of newName); factory and designers
+        presets are refused. */
+    bool renamePreset (const juce::File& file, const juce::String& newName);
+
+    /** Moves a user preset to the trash; factory and designers presets are refused. */
+    bool deletePreset (const juce::File& file);
+
+    bool createBank (const juce::File& folder);
+    void setDefaultPreset (const juce::String& path);
+    juce::String getDefaultPreset() const;
+
+    void copyStateToClipboard();
+    bool pasteStateFromClipboard();
+
+    /** The clipboard text copyStateToClipboard() writes, and what pasting text does. */
+    juce::String createStateText();
+    bool loadStateFromText (const juce::String& text);
+
+    void setAuthor (const juce::String& text);
+    void setDescription (const juce::String& text);
+
+    juce::String getDescription (const juce::XmlElement& element) const;
+    juce::String getAuthor (const juce::XmlElement& element) const;
+    juce::String getDescription (const juce::File& file) const;
+    juce::String getAuthor (const juce::File& file) const;
+
+    const juce::String& getCurrentPresetPath() const noexcept { return currentPath; }
+    juce::String getCurrentPresetName() const { return juce::File (currentPath).getFileNameWithoutExtension(); }
+    const juce::String& getCurrentDescription() const noexcept { return description; }
+    const juce::String& getCurrentAuthor() const noexcept { return author; }
+    bool isModified() const noexcept { return modified.load(); }
+    const juce::String& getExtension() const noexcept { return extension; }
+    const juce::File& getFactoryFolder() const noexcept { return factoryFolder; }
+    const juce::File& getDesignersFolder() const noexcept { return designersFolder; }
+    const juce::Array<juce::File>& getUserFolders() const noexcept { return userFolders; }
+    const juce::StringArray& getFactoryPresets() const noexcept { return factoryPresets; }
+    const juce::StringArray& getDesignersPresets() const noexcept { return designersPresets; }
+    const juce::StringArray& getUserPresets() const noexcept { return userPresets; }
+    const juce::StringArray& getRecentPresets() const noexcept { return recentPresets; }
+
+    bool folderHasPresets (const juce::File& folder) const;
+    bool isFactoryBankEmpty() const { return ! folderHasPresets (factoryFolder); }
+    bool isDesignersBankEmpty() const { return ! folderHasPresets (designersFolder); }
+    bool isUserBankEmpty() const;
+
+    void setRecentPresets (const juce::String& lines);
+    void rescan();
+
+    void addListener (PresetFileManagerListener* listener);
+    void removeListener (PresetFileManagerListener* listener) { listeners.remove (listener); }
+
+    /** Marks the preset modified; called on whatever thread changed the state. Off the message
+        thread the listeners hear about it from a message-thread timer shortly after: the audio
+        thread never posts messages or allocates for it. */
+    void presetStateChanged (PresetStateManager*) override;
+
+    static constexpr int maxRecentPresets = 10;
+
+private:
+    void stepPreset (int step);
+    juce::StringArray scan (const juce::File& folder) const;
+    void rescanUser();
+    void setModified (bool shouldBeModified);
+    void updateRecent (const juce::String& path, bool add);
+    void writeRecent();
+    bool isInReadOnlyBank (const juce::File& file) const;
+    const juce::String& firstTag() const { return stateManagers.getFirst()->getTagName(); }
+    template <typename Fn>
+    void notify (Fn&& fn) { listeners.call ([&] (PresetFileManagerListener* l) { fn (*l); }); }
+
+    void timerCallback() override;
+    void sendDirtyChanged();
+
+    ListenerArray<PresetFileManagerListener> listeners;
+    PluginProcessor& processor;
+    GlobalSettings* settings;
+    juce::Array<PresetStateManager*> stateManagers;
+    juce::String currentPath, description, author;
+    std::atomic<bool> modified { false }; // set from any thread by parameter changes
+    std::atomic<bool> dirtyNoticePending { false }; // the audio thread's mark, announced by the timer
+    juce::String extension;
+    juce::File factoryFolder, designersFolder;
+    juce::Array<juce::File> userFolders;
+    juce::StringArray factoryPresets, designersPresets, userPresets, recentPresets;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetFileManager)
+};
+
+} // namespace mirvak

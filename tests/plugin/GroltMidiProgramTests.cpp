@@ -1,0 +1,51 @@
+// Program changes select presets from the "MIDI Programs" folder. The list is filled once per
+// process, so this suite has its own executable and prepares the folder before any processor.
+
+#include "plugin/GroltProcessor.h"
+#include "support/IsolatedFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
+TEST (GroltMidiPrograms, ProgramChangesSelectTheProgramPresets)
+{
+    IsolatedFolders folders;
+    const auto programs = folders.userPresets().getChildFile ("MIDI Programs");
+    programs.createDirectory();
+    for (int i = 0; i < 3; ++i)
+        programs.getChildFile ("0" + juce::String (i) + " Program.pmpreset")
+            .replaceWithText ("<Grolt><PARAMS drive=\"" + juce::String (10 * (i + 1)) + "\"/></Grolt>");
+
+    GroltProcessor p;
+    p.initialise();
+    p.prepareToPlay (48000.0, 64);
+    ASSERT_EQ (p.getMidiPrograms().size(), 3);
+    p.setMidiEnabled (true);
+
+    auto sendProgram = [&] (int program)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::programChange (4, program), 0);
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        p.processBlock (buffer, midi);
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    };
+
+    sendProgram (1);
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 0.0); // selection off
+
+    p.setProgramChangeEnabled (true);
+    p.setMidiChannel (3); // the channel filter is for controllers only
+    sendProgram (1);
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 20.0);
+    EXPECT_EQ (p.getPresetManager()->getCurrentPresetName(), "01 Program");
+    sendProgram (2);
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 30.0);
+    sendProgram (3);
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 30.0);
+    sendProgram (0);
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 10.0);
+    EXPECT_FALSE (p.getUndoManager().canUndo());
+}

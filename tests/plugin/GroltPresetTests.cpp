@@ -1,0 +1,235 @@
+// Preset files, banks, the recent list, clipboard and the host state with a current preset,
+// through a real GroltProcessor in temporary folders.
+
+#include "plugin/GroltProcessor.h"
+#include "support/IsolatedFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace ChangeSource = mirvak::ChangeSource;
+
+namespace
+{
+    /** Writes a preset file with the given drive value. */
+    juce::File writePreset (const juce::File& folder, const juce::String& name, double drive, const juce::String& extra = {})
+    {
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".pmpreset");
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Grolt company=\"Pelmor\" version=\"1.1.0\">"
+                              "<PARAMS drive=\"" + juce::String (drive) + "\"" + extra + "/></Grolt>");
+        return file;
+    }
+
+    struct Fixture
+    {
+        Fixture() { p = std::make_unique<GroltProcessor>(); p->initialise(); }
+
+        mirvak::PresetFileManager& presets() { return *p->getPresetManager(); }
+        double drive() { return p->getParamById ("drive")->getValue(); }
+
+        IsolatedFolders folders; // first: the processor reads its folders when it starts
+        std::unique_ptr<GroltProcessor> p;
+    };
+}
+
+TEST (GroltPresets, FoldersAreCreatedAndSavedFilesHaveTheirFormat)
+{
+    Fixture f;
+    EXPECT_TRUE (f.folders.userPresets().isDirectory());
+    EXPECT_TRUE (f.folders.factoryPresets().isDirectory());
+
+    f.p->getParamById ("drive")->setValue (33, ChangeSource::Gesture, nullptr);
+    f.presets().setAuthor ("Ana");
+    const auto file = f.folders.userPresets().getChildFile ("Mine.pmpreset");
+    ASSERT_TRUE (f.presets().savePresetToFile (file));
+
+    EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml"));
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Grolt");
+    EXPECT_EQ (xml->getStringAttribute ("company"), "Pelmor");
+    EXPECT_EQ (xml->getStringAttribute ("version"), "1.1.0");
+    EXPECT_EQ (xml->getStringAttribute ("author"), "Ana");
+    EXPECT_FALSE (xml->hasAttribute ("description"));
+    EXPECT_EQ (xml->getChildByName ("PARAMS")->getDoubleAttribute ("drive"), 33.0);
+
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), file.getFullPathName());
+    EXPECT_FALSE (f.presets().isModified());
+    EXPECT_TRUE (f.presets().getUserPresets().contains (file.getFullPathName()));
+}
+
+TEST (GroltPresets, LoadingModifiedMarkAndReload)
+{
+    Fixture f;
+    const auto a = writePreset (f.folders.userPresets(), "A", 10);
+    ASSERT_TRUE (f.presets().loadPresetFile (a, nullptr));
+    EXPECT_EQ (f.drive(), 10.0);
+    EXPECT_FALSE (f.presets().isModified());
+
+    f.p->getParamById ("drive")->setValue (50, ChangeSource::Gesture, nullptr);
+    EXPECT_TRUE (f.presets().isModified());
+    ASSERT_TRUE (f.presets().loadPresetFile (a, nullptr)); // modified: reloads
+    EXPECT_EQ (f.drive(), 10.0);
+    EXPECT_FALSE (f.presets().isModified());
+
+    a.replaceWithText ("<Grolt><PARAMS drive=\"77\"/></Grolt>");
+    ASSERT_TRUE (f.presets().loadPresetFile (a, nullptr)); // current and clean: not re-read
+    EXPECT_EQ (f.drive(), 10.0);
+
+    const auto other = f.folders.tmp.file ("elsewhere.xml");
+    other.replaceWithText ("<Whatever><PARAMS drive=\"5\" description=\"on params\"/></Whatever>");
+    EXPECT_TRUE (f.presets().loadPresetFile (other, nullptr)); // another extension with PARAMS loads
+    EXPECT_EQ (f.drive(), 5.0);
+    EXPECT_EQ (f.presets().getCurrentDescription(), "on params");
+
+    for (auto* text : { "", "not xml", "<Grolt/>" })
+    {
+        const auto bad = f.folders.tmp.file ("bad.txt");
+        bad.replaceWithText (text);
+        EXPECT_FALSE (f.presets().loadPresetFile (bad, nullptr)) << text;
+    }
+    EXPECT_EQ (f.drive(), 5.0);
+}
+
+TEST (GroltPresets, NextAndPreviousWrapAndFallBack)
+{
+    Fixture f;
+    for (int i = 0; i < 3; ++i)
+        writePreset (f.folders.factoryPresets(), "F" + juce::String (i), 10 * (i + 1));
+    writePreset (f.folders.userPresets(), "U", 99);
+    f.presets().rescan();
+
+    const auto& factory = f.presets().getFactoryPresets();
+    ASSERT_EQ (factory.size(), 3);
+
+    f.presets().loadNextPreset(); // nothing current: the first factory preset
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), factory[0]);
+
+    f.presets().loadPreviousPreset(); // before the first comes the last
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), factory[2]);
+    f.presets().loadNextPreset();
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), factory[0]);
+
+    // Each step is one undoable load.
+    f.presets().loadNextPreset();
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), factory[1]);
+    f.p->getUndoManager().undo();
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), factory[0]);
+}
+
+TEST (GroltPresets, UndoOfALoadRestoresValuesPresetAndMark)
+{
+    Fixture f;
+    const auto a = writePreset (f.folders.userPresets(), "A", 10);
+    const auto b = writePreset (f.folders.userPresets(), "B", 20);
+    f.presets().loadPresetFile (a, nullptr);
+    f.p->getParamById ("crush")->setValue (40, ChangeSource::Gesture, nullptr);
+    EXPECT_TRUE (f.presets().isModified());
+
+    ASSERT_TRUE (f.presets().loadPresetFile (b, &f.p->getUndoManager()));
+    EXPECT_EQ (f.drive(), 20.0);
+    EXPECT_EQ (f.p->getParamById ("crush")->getValue(), 0.0);
+
+    ASSERT_TRUE (f.p->getUndoManager().undo());
+    EXPECT_EQ (f.drive(), 10.0);
+    EXPECT_EQ (f.p->getParamById ("crush")->getValue(), 40.0);
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), a.getFullPathName());
+    EXPECT_TRUE (f.presets().isModified());
+}
+
+TEST (GroltPresets, RecentListKeepsTheTenNewest)
+{
+    Fixture f;
+    juce::StringArray paths;
+    for (int i = 0; i < 11; ++i)
+        paths.add (writePreset (f.folders.userPresets(), "P" + juce::String (i), i).getFullPathName());
+
+    for (const auto& p : paths)
+        f.presets().loadPresetFile (juce::File (p), nullptr);
+
+    const auto& recent = f.presets().getRecentPresets();
+    ASSERT_EQ (recent.size(), 10);
+    EXPECT_EQ (recent[0], paths[10]);
+    EXPECT_FALSE (recent.contains (paths[0]));
+
+    f.presets().loadPresetFile (juce::File (paths[5]), nullptr);
+    EXPECT_EQ (f.presets().getRecentPresets()[0], paths[5]);
+    EXPECT_EQ (f.presets().getRecentPresets().size(), 10);
+
+    // Kept in the settings file for the next instance.
+    f.p->getSettings().saveIfNeeded();
+    GroltProcessor next;
+    next.initialise();
+    EXPECT_EQ (next.getPresetManager()->getRecentPresets(), f.presets().getRecentPresets());
+}
+
+TEST (GroltPresets, RenameAndDeleteOnlyInTheUserBank)
+{
+    Fixture f;
+    const auto factory = writePreset (f.folders.factoryPresets(), "Factory", 1);
+    const auto mine = writePreset (f.folders.userPresets(), "Mine", 2);
+    f.presets().rescan();
+    f.presets().loadPresetFile (mine, nullptr);
+
+    EXPECT_FALSE (f.presets().renamePreset (factory, "x"));
+    EXPECT_FALSE (f.presets().deletePreset (factory));
+    EXPECT_TRUE (factory.existsAsFile());
+
+    // A name is one file name in the same folder, whatever the user typed.
+    ASSERT_TRUE (f.presets().renamePreset (mine, "../../escaped/Renamed"));
+    const auto renamed = f.folders.userPresets().getChildFile ("escapedRenamed.pmpreset");
+    EXPECT_TRUE (renamed.existsAsFile()) << f.presets().getCurrentPresetPath();
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), renamed.getFullPathName());
+    EXPECT_FALSE (f.presets().getRecentPresets().contains (mine.getFullPathName()));
+    EXPECT_FALSE (f.presets().renamePreset (renamed, "..."));
+
+    // Deleting goes to the trash, restorable, and clears the current preset.
+    ASSERT_TRUE (f.presets().deletePreset (renamed));
+    EXPECT_FALSE (renamed.exists());
+    EXPECT_TRUE (f.folders.trashFiles().getChildFile ("escapedRenamed.pmpreset").existsAsFile());
+    EXPECT_TRUE (f.folders.tmp.file ("data/Trash/info/escapedRenamed.pmpreset.trashinfo")
+                     .loadFileAsString().contains ("Path=" + renamed.getFullPathName()));
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), "");
+}
+
+TEST (GroltPresets, ClipboardTextPastesIntoAnotherInstanceExceptFrozen)
+{
+    Fixture f;
+    f.p->getParamById ("drive")->setValue (61, ChangeSource::Gesture, nullptr);
+    f.p->getParamById ("crush")->setValue (12, ChangeSource::Gesture, nullptr);
+    const auto text = f.presets().createStateText();
+
+    GroltProcessor other;
+    other.initialise();
+    const auto mine = writePreset (f.folders.userPresets(), "Theirs", 3);
+    other.getPresetManager()->loadPresetFile (mine, nullptr);
+    other.getParamById ("crush")->setFrozen (true);
+
+    ASSERT_TRUE (other.getPresetManager()->loadStateFromText (text));
+    EXPECT_EQ (other.getParamById ("drive")->getValue(), 61.0);
+    EXPECT_EQ (other.getParamById ("crush")->getValue(), 0.0); // frozen
+    EXPECT_EQ (other.getPresetManager()->getCurrentPresetPath(), mine.getFullPathName());
+
+    for (auto* junk : { "", "plain words", "<Grolt><NOPE/></Grolt>", "<Grolt><PARAMS drive=" })
+        EXPECT_FALSE (other.getPresetManager()->loadStateFromText (junk)) << junk;
+}
+
+TEST (GroltPresets, HostStateRemembersThePresetAndItsChunkValuesWin)
+{
+    Fixture f;
+    const auto a = writePreset (f.folders.userPresets(), "A", 10);
+    f.presets().loadPresetFile (a, nullptr);
+    f.p->getParamById ("drive")->setValue (25, ChangeSource::Gesture, nullptr);
+
+    juce::MemoryBlock chunk;
+    f.p->getStateInformation (chunk);
+    a.replaceWithText ("<Grolt><PARAMS drive=\"90\"/></Grolt>"); // the file changed since
+
+    GroltProcessor other;
+    other.initialise();
+    other.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (other.getParamById ("drive")->getValue(), 25.0);
+    EXPECT_EQ (other.getPresetManager()->getCurrentPresetName(), "A");
+    EXPECT_TRUE (other.getPresetManager()->isModified());
+    EXPECT_EQ (other.getPresetManager()->getCurrentDescription(), "");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "TempFolder.h"
+
+#include <cstdlib>
+
+/** Points the user, common and trash folders at a fresh temporary tree for one test, and puts
+    the previous values back afterwards. */
+struct IsolatedFolders
+{
+    IsolatedFolders()
+    {
+        for (auto* name : names)
+            previous.add (juce::SystemStats::getEnvironmentVariable (name, {}));
+
+        setenv ("XDG_CONFIG_HOME", tmp.file ("config").getFullPathName().toRawUTF8(), 1);
+        setenv ("MIRVAK_COMMON_DATA_DIR", tmp.file ("common").getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DATA_HOME", tmp.file ("data").getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~IsolatedFolders()
+    {
+        for (int i = 0; i < 3; ++i)
+            setenv (names[i], previous[i].toRawUTF8(), 1);
+    }
+
+    juce::File userPresets() const { return tmp.file ("config/Pelmor/Grolt/presets"); }
+    juce::File factoryPresets() const { return tmp.file ("common/Pelmor/Grolt/presets"); }
+    juce::File trashFiles() const { return tmp.file ("data/Trash/files"); }
+
+    static constexpr const char* names[3] = { "XDG_CONFIG_HOME", "MIRVAK_COMMON_DATA_DIR", "XDG_DATA_HOME" };
+    juce::StringArray previous;
+    TempFolder tmp;
+};
