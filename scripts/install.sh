@@ -29,16 +29,21 @@ install -m 755 "$ARTEFACTS/VST/libGrolt.so" "$VST_DIR/Grolt.so"
 install -m 755 "$ARTEFACTS/Standalone/Grolt" "$BIN_DIR/Grolt"
 install -m 755 "$BUILD_DIR/bin/grolt-render" "$BIN_DIR/grolt-render"
 
+# The factory banks go to the shared data folder every instance reads (/opt/Pelmor/Grolt, or
+# $MIRVAK_COMMON_DATA_DIR when set).
+COMMON_DIR="${MIRVAK_COMMON_DATA_DIR:-/opt}/Pelmor/Grolt"
+say "installing the factory presets into $COMMON_DIR"
+as_root mkdir -p "$COMMON_DIR/presets" "$COMMON_DIR/midi"
+as_root cp -R "$ROOT_DIR/assets/presets/factory/." "$COMMON_DIR/presets/"
+as_root cp -R "$ROOT_DIR/assets/presets/midi/." "$COMMON_DIR/midi/"
+as_root chmod -R a+rX "$COMMON_DIR"
+
 DEMO_DIR="$BUILD_DIR/demo"
 mkdir -p "$DEMO_DIR"
 say "rendering the demo"
 "$BUILD_DIR/bin/grolt-make-demo" "$DEMO_DIR/grolt-demo-dry.wav"
-"$BUILD_DIR/bin/grolt-render" --force --quiet \
-    --set drive=65 --set crush=35 --set downsamp=25 \
-    --set lowpassFreq=2500 --set lowpassRes=0.6 \
-    --set lfoSyncOrFree=1 --set lfoSyncedPeriod=1/8 --set lfoWaveform=tri \
-    --set filterFreqModDepth=60 --set driveModDepth=30 \
-    --set dry=-48 --set wet=-6 \
+DEMO_PRESET="$COMMON_DIR/presets/Filter and Motion/Dub Wobble.pmpreset"
+"$BUILD_DIR/bin/grolt-render" --force --quiet --preset "$DEMO_PRESET" --set crush=20 \
     "$DEMO_DIR/grolt-demo-dry.wav" "$DEMO_DIR/grolt-demo.wav"
 
 if [ -n "${SUDO_USER:-}" ] && [ "$(id -u)" -eq 0 ]; then
@@ -54,7 +59,8 @@ Grolt is installed:
   VST 2       $VST_DIR/Grolt.so
   Standalone  $BIN_DIR/Grolt
   renderer    $BIN_DIR/grolt-render
+  factory     $COMMON_DIR/presets (24 presets in 3 banks), $COMMON_DIR/midi (MIDI mappings)
 Demo:
   input       $DEMO_DIR/grolt-demo-dry.wav
-  rendered    $DEMO_DIR/grolt-demo.wav
+  rendered    $DEMO_DIR/grolt-demo.wav  (factory preset "Dub Wobble" with a little crush)
 DONE

@@ -4,6 +4,7 @@
 #include "support/TestSignals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
@@ -203,4 +204,101 @@ TEST (GroltRender, AcceptsPresetFilesHelpAndVersion)
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.output.contains ("grolt-render [options] INPUT OUTPUT"));
     EXPECT_EQ (runRender ({ "--version" }).output.trim(), "grolt-render 1.1.0");
+}
+
+TEST (GroltRender, SavesPresetsAndStatesAndReadsThemBack)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 44100.0, 3000);
+    const auto preset = tmp.file ("Mine.pmpreset");
+    const auto state = tmp.file ("session.state");
+
+    // Settings only: no audio files needed.
+    auto run = runRender ({ "--set", "drive=64", "--set", "filterType=1", "--save-preset", preset.getFullPathName(),
+                            "--save-state", state.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    auto xml = juce::parseXML (preset);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Grolt");
+    EXPECT_EQ (xml->getChildByName ("PARAMS")->getDoubleAttribute ("drive"), 64.0);
+
+    juce::MemoryBlock chunk;
+    state.loadFileAsData (chunk);
+    auto root = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildByName ("PARAMS")->getIntAttribute ("filterType"), 1);
+
+    // The same sound from the preset, the state and the settings.
+    for (const auto& [flag, file] : { std::pair<juce::String, juce::File> { "--preset", preset }, { "--state", state } })
+    {
+        run = runRender ({ flag, file.getFullPathName(), in.getFullPathName(), tmp.file ("via" + flag + ".wav").getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+    }
+
+    run = runRender ({ "--set", "drive=64", "--set", "filterType=1", in.getFullPathName(), tmp.file ("direct.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0);
+
+    juce::MemoryBlock a, b, c;
+    tmp.file ("via--preset.wav").loadFileAsData (a);
+    tmp.file ("via--state.wav").loadFileAsData (b);
+    tmp.file ("direct.wav").loadFileAsData (c);
+    EXPECT_EQ (a, c);
+    EXPECT_EQ (b, c);
+
+    // An existing target is kept unless --force, and nothing is rendered in vain.
+    run = runRender ({ "--save-preset", preset.getFullPathName(), in.getFullPathName(), tmp.file ("never.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_FALSE (tmp.file ("never.wav").exists());
+
+    run = runRender ({ "--state", in.getFullPathName(), "--save-preset", tmp.file ("x.pmpreset").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.contains ("not a saved Grolt state")) << run.output;
+}
+
+TEST (GroltRender, MidiFilesDriveMappedControllers)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 48000.0, 4800);
+
+    // A state with MIDI on and controller 1 on drive, made by the renderer's own processor type.
+    const auto state = tmp.file ("midi.state");
+    {
+        juce::XmlElement root ("Grolt");
+        root.setAttribute ("isMidiEnabled", "1");
+        root.createNewChildElement ("MIDIMAPPING")->setAttribute ("drive", 1);
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (root, chunk);
+        state.replaceWithData (chunk.getData(), chunk.getSize());
+    }
+
+    const auto midiFile = tmp.file ("wheel.mid");
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0.0);
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (960);
+        file.addTrack (track);
+        juce::FileOutputStream out (midiFile);
+        ASSERT_TRUE (file.writeTo (out));
+    }
+
+    auto run = runRender ({ "--state", state.getFullPathName(), "--midi", midiFile.getFullPathName(),
+                            in.getFullPathName(), tmp.file ("wheel.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    run = runRender ({ "--set", "drive=100", in.getFullPathName(), tmp.file ("full.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0);
+
+    juce::MemoryBlock a, b;
+    tmp.file ("wheel.wav").loadFileAsData (a);
+    tmp.file ("full.wav").loadFileAsData (b);
+    EXPECT_EQ (a, b);
+
+    const auto notMidi = tmp.file ("bad.mid");
+    notMidi.replaceWithText ("MThd but no");
+    run = runRender ({ "--midi", notMidi.getFullPathName(), in.getFullPathName(), tmp.file ("o.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.contains ("not a Standard MIDI File")) << run.output;
 }

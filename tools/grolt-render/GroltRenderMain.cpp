@@ -122,6 +122,14 @@ int main (int argc, char* argv[])
     if (auto r = renderer.applySettings(); r.failed())
         return fail (r);
 
+    if (! options.rendersAudio())
+    {
+        if (auto r = renderer.saveOutputs(); r.failed())
+            return fail (r);
+
+        return 0;
+    }
+
     const bool terminal = ! options.quiet && isatty (STDERR_FILENO) != 0;
     std::unique_ptr<ProgressBar> bar;
 
@@ -137,6 +145,9 @@ int main (int argc, char* argv[])
 
     if (result.failed())
         return fail (result);
+
+    if (auto r = renderer.saveOutputs(); r.failed())
+        return fail (r);
 
     return 0;
 }

@@ -96,6 +96,10 @@ juce::String OfflineRenderer::closestId (const juce::String& wrongId, const juce
 
 CliResult OfflineRenderer::applySettings()
 {
+    if (options.statePath.isNotEmpty())
+        if (auto r = loadState(); r.failed())
+            return r;
+
     if (options.presetPath.isNotEmpty())
         if (auto r = loadPreset(); r.failed())
             return r;
@@ -103,6 +107,12 @@ CliResult OfflineRenderer::applySettings()
     for (const auto& [id, valueText] : options.settings)
         if (auto r = applySetting (id, valueText); r.failed())
             return r;
+
+    // Checked before any audio is rendered, so a run never fails at its very end.
+    for (const auto* path : { &options.savePresetPath, &options.saveStatePath })
+        if (path->isNotEmpty())
+            if (auto r = checkWritable (*path); r.failed())
+                return r;
 
     return CliResult::ok();
 }
@@ -114,22 +124,108 @@ CliResult OfflineRenderer::loadPreset()
     if (! file.existsAsFile())
         return CliResult::runtime ("cannot read preset '" + options.presetPath + "': no such file");
 
-    auto xml = juce::XmlDocument::parse (file);
+    auto* presets = processor.getPresetManager();
+    auto xml = juce::parseXML (file);
 
-    if (xml == nullptr)
+    if (xml == nullptr || presets == nullptr || ! presets->isValidPresetFile (file))
         return CliResult::runtime ("cannot read preset '" + options.presetPath + "': not an XML file");
 
-    auto& set = processor.getParamSet();
+    if (processor.getParamSet().findChild (*xml) == nullptr)
+        return CliResult::runtime ("preset '" + options.presetPath + "' has no " + processor.getParamSet().getTagName() + " element");
 
-    if (xml->getTagName() == set.getTagName())
+    if (! presets->loadPresetFile (file, nullptr))
+        return CliResult::runtime ("cannot load preset '" + options.presetPath + "'");
+
+    return CliResult::ok();
+}
+
+CliResult OfflineRenderer::loadState()
+{
+    const auto file = resolve (options.statePath);
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return CliResult::runtime ("cannot read state '" + options.statePath + "': no such file");
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+
+    if (xml == nullptr || xml->getTagName() != processor.getName())
+        return CliResult::runtime ("'" + options.statePath + "' is not a saved " + processor.getName() + " state");
+
+    processor.setStateInformation (data.getData(), (int) data.getSize());
+    return CliResult::ok();
+}
+
+CliResult OfflineRenderer::checkWritable (const juce::String& path) const
+{
+    const auto file = resolve (path);
+
+    if (file.isDirectory())
+        return CliResult::runtime ("cannot write '" + path + "': it is a folder");
+
+    if (file.exists() && ! options.force)
+        return CliResult::runtime ("'" + path + "' exists; use --force to overwrite it");
+
+    if (! file.getParentDirectory().isDirectory())
+        return CliResult::runtime ("cannot write '" + path + "': its folder does not exist");
+
+    return CliResult::ok();
+}
+
+CliResult OfflineRenderer::saveOutputs()
+{
+    for (const auto* path : { &options.savePresetPath, &options.saveStatePath })
+        if (path->isNotEmpty())
+            if (auto r = checkWritable (*path); r.failed())
+                return r;
+
+    if (options.savePresetPath.isNotEmpty())
     {
-        set.loadState (*xml);
-        return CliResult::ok();
+        auto* presets = processor.getPresetManager();
+
+        if (presets == nullptr || ! presets->savePresetToFile (resolve (options.savePresetPath)))
+            return CliResult::runtime ("cannot write '" + options.savePresetPath + "'");
     }
 
-    if (! set.loadFrom (*xml))
-        return CliResult::runtime ("preset '" + options.presetPath + "' has no " + set.getTagName() + " element");
+    if (options.saveStatePath.isNotEmpty())
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        juce::TemporaryFile temp (resolve (options.saveStatePath), juce::TemporaryFile::useHiddenFile);
 
+        if (! temp.getFile().replaceWithData (state.getData(), state.getSize()) || ! temp.overwriteTargetFileWithTemporary())
+            return CliResult::runtime ("cannot write '" + options.saveStatePath + "'");
+    }
+
+    return CliResult::ok();
+}
+
+CliResult OfflineRenderer::loadMidi (double sampleRate)
+{
+    const auto file = resolve (options.midiPath);
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+        return CliResult::runtime ("cannot read MIDI file '" + options.midiPath + "': no such file");
+
+    juce::MidiFile midiFile;
+
+    if (! midiFile.readFrom (stream, true))
+        return CliResult::runtime ("cannot read MIDI file '" + options.midiPath + "': not a Standard MIDI File");
+
+    midiFile.convertTimestampTicksToSeconds();
+    midiEvents.clear();
+
+    for (int t = 0; t < midiFile.getNumTracks(); ++t)
+        for (const auto* event : *midiFile.getTrack (t))
+            if (! event->message.isMetaEvent() && ! event->message.isSysEx())
+            {
+                auto message = event->message;
+                message.setTimeStamp (std::floor (message.getTimeStamp() * sampleRate));
+                midiEvents.addEvent (message);
+            }
+
+    midiEvents.sort();
     return CliResult::ok();
 }
 
@@ -231,6 +327,10 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
         stream.release(); // now owned by the writer
     }
 
+    if (options.midiPath.isNotEmpty())
+        if (auto r = loadMidi (sampleRate); r.failed())
+            return r;
+
     RenderPlayHead playHead (options, sampleRate);
     processor.setPlayHead (&playHead);
 
@@ -266,6 +366,14 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
 
         playHead.setSamplesDone (position);
         midi.clear();
+
+        // The events whose time falls inside this block, at their offset in it.
+        for (int e = midiEvents.getNextIndexAtTime ((double) position);
+             e < midiEvents.getNumEvents() && midiEvents.getEventTime (e) < (double) (position + n); ++e)
+        {
+            const auto& message = midiEvents.getEventPointer (e)->message;
+            midi.addEvent (message, (int) (message.getTimeStamp() - (double) position));
+        }
         processor.processBlock (buffer, midi);
 
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))

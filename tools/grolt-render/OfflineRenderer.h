@@ -20,8 +20,11 @@ public:
 
     OfflineRenderer (mirvak::PluginProcessor& processorToUse, const RenderOptions& optionsToUse);
 
-    /** Loads the preset, then applies each --set in order; usage errors for unknown ids or values. */
+    /** Restores --state, loads --preset, then applies each --set in order. */
     CliResult applySettings();
+
+    /** Writes --save-preset and --save-state, each through a temporary file. */
+    CliResult saveOutputs();
 
     /** Checks the files, renders and writes OUTPUT. */
     CliResult render (const ProgressCallback& progress = {});
@@ -31,8 +34,12 @@ public:
 
 private:
     CliResult loadPreset();
+    CliResult loadState();
+    CliResult loadMidi (double sampleRate);
+    CliResult checkWritable (const juce::String& path) const;
     CliResult applySetting (const juce::String& id, const juce::String& valueText);
 
     mirvak::PluginProcessor& processor;
     const RenderOptions& options;
+    juce::MidiMessageSequence midiEvents; // time stamps in samples at the input's rate
 };

@@ -27,6 +27,7 @@ juce::String getRenderUsage()
     return "Usage:\n"
            "  grolt-render [options] INPUT OUTPUT\n"
            "  grolt-render --list-params\n"
+           "  grolt-render [options] --save-preset FILE | --save-state FILE   (no audio)\n"
            "  grolt-render --help | --version\n"
            "\n"
            "Runs an audio file (WAV, AIFF, FLAC or Ogg) through Grolt as a host would and writes a WAV.\n"
@@ -35,6 +36,10 @@ juce::String getRenderUsage()
            "  --set ID=VALUE        plain value in the parameter's own unit (drive=50, lowpassFreq=8000,\n"
            "                        filterType=1, lfoWaveform=3, dry=-48); repeatable; applied in order\n"
            "  --preset FILE         load the \"PARAMS\" element of a preset file before any --set\n"
+           "  --state FILE          restore a saved host state (binary) before the preset and --set\n"
+           "  --midi FILE           play a Standard MIDI File's events into the blocks they fall in\n"
+           "  --save-preset FILE    write the resulting settings as a preset file\n"
+           "  --save-state FILE     write the resulting host state (binary)\n"
            "  --block-size N        host block size, 1..65536 (default 512)\n"
            "  --tempo BPM           host tempo (default 120); --time-signature N/D (default 4/4)\n"
            "  --start-ppq P         musical position of the first sample (default 0)\n"
@@ -116,12 +121,17 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
             options.settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
                                            value.fromFirstOccurrenceOf ("=", false, false).trim());
         }
-        else if (name == "--preset")
+        else if (name == "--preset" || name == "--save-preset" || name == "--state" || name == "--save-state" || name == "--midi")
         {
             if (! takeValue (value) || value.isEmpty())
                 return missing();
 
-            options.presetPath = value;
+            auto& target = name == "--preset"      ? options.presetPath
+                         : name == "--save-preset" ? options.savePresetPath
+                         : name == "--state"       ? options.statePath
+                         : name == "--save-state"  ? options.saveStatePath
+                                                   : options.midiPath;
+            target = value;
         }
         else if (name == "--block-size")
         {
@@ -208,11 +218,21 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
         return CliResult::ok();
     }
 
+    options.mode = RenderOptions::Mode::Render;
+    const bool savesSomething = options.savePresetPath.isNotEmpty() || options.saveStatePath.isNotEmpty();
+
+    if (positional.isEmpty() && savesSomething)
+    {
+        if (options.midiPath.isNotEmpty())
+            return CliResult::usage ("--midi needs INPUT and OUTPUT files to render");
+
+        return CliResult::ok(); // settings only, no audio
+    }
+
     if (positional.size() != 2)
         return CliResult::usage (positional.size() < 2 ? "expected INPUT and OUTPUT files (see --help)"
                                                        : "too many arguments: expected INPUT and OUTPUT only");
 
-    options.mode = RenderOptions::Mode::Render;
     options.inputPath = positional[0];
     options.outputPath = positional[1];
     return CliResult::ok();

@@ -13,7 +13,7 @@ struct RenderOptions
 
     Mode mode = Mode::Render;
     juce::String inputPath, outputPath;
-    juce::String presetPath;
+    juce::String presetPath, savePresetPath, statePath, saveStatePath, midiPath;
     std::vector<std::pair<juce::String, juce::String>> settings; // id, value text, in command-line order
     int blockSize = 512;
     double tempo = 120.0;
@@ -22,6 +22,8 @@ struct RenderOptions
     bool playing = true;
     SampleFormat format = SampleFormat::Float32;
     bool force = false;
+
+    bool rendersAudio() const noexcept { return inputPath.isNotEmpty(); }
     bool quiet = false;
 
     int bitsPerSample() const noexcept
