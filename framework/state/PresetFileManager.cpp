@@ -366,9 +366,21 @@ bool PresetFileManager::deletePreset (const juce::File& file)
 
 bool PresetFileManager::createBank (const juce::File& folder)
 {
-    const bool created = folder.createDirectory().wasOk();
+    const bool created = folder != juce::File() && folder.createDirectory().wasOk();
     notify ([&] (auto& l) { l.bankCreated (this, folder); });
     return created;
+}
+
+juce::File PresetFileManager::presetFileFor (const juce::File& folder, const juce::String& name) const
+{
+    const auto safe = PlatformFolders::toSafeFileName (name);
+    return safe.isEmpty() ? juce::File() : folder.getChildFile (safe + extension);
+}
+
+juce::File PresetFileManager::bankFolderFor (const juce::File& folder, const juce::String& name)
+{
+    const auto safe = PlatformFolders::toSafeFileName (name);
+    return safe.isEmpty() ? juce::File() : folder.getChildFile (safe);
 }
 
 void PresetFileManager::setDefaultPreset (const juce::String& path)

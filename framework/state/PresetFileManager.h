@@ -60,6 +60,11 @@ public:
     bool deletePreset (const juce::File& file);
 
     bool createBank (const juce::File& folder);
+
+    /** The preset file or bank folder for a name a user typed, always directly inside folder:
+        the name is made one legal file name (empty File when nothing usable remains). */
+    juce::File presetFileFor (const juce::File& folder, const juce::String& name) const;
+    static juce::File bankFolderFor (const juce::File& folder, const juce::String& name);
     void setDefaultPreset (const juce::String& path);
     juce::String getDefaultPreset() const;
 

@@ -233,3 +233,40 @@ TEST (GroltPresets, HostStateRemembersThePresetAndItsChunkValuesWin)
     EXPECT_TRUE (other.getPresetManager()->isModified());
     EXPECT_EQ (other.getPresetManager()->getCurrentDescription(), "");
 }
+
+TEST (GroltPresets, TypedNamesStayInsideTheirFolder)
+{
+    Fixture f;
+    const auto user = f.folders.userPresets();
+
+    struct Case { const char* typed; const char* file; };
+    const Case cases[] = { { "My Preset", "My Preset.pmpreset" }, { "../../etc/passwd", "etcpasswd.pmpreset" },
+                           { "a/b\\c", "abc.pmpreset" }, { ".hidden", "hidden.pmpreset" } };
+
+    for (const auto& c : cases)
+    {
+        const auto file = f.presets().presetFileFor (user, c.typed);
+        EXPECT_EQ (file.getParentDirectory(), user) << c.typed;
+        EXPECT_EQ (file.getFileName(), c.file) << c.typed;
+    }
+
+    EXPECT_EQ (f.presets().presetFileFor (user, " .. "), juce::File());
+    const auto bank = mirvak::PresetFileManager::bankFolderFor (user, "../Evil Bank");
+    EXPECT_EQ (bank.getParentDirectory(), user);
+    EXPECT_TRUE (f.presets().createBank (bank));
+    EXPECT_TRUE (bank.isDirectory());
+    EXPECT_FALSE (f.presets().createBank (mirvak::PresetFileManager::bankFolderFor (user, "..")));
+}
+
+TEST (GroltPresets, NewInstancesStartWithTheDefaultFrozenSet)
+{
+    Fixture f;
+    f.p->getParamById ("wet")->setFrozen (true);
+    f.p->getSettings().writeFrozenDefaults (f.p->getParamSet());
+    f.p->getSettings().saveIfNeeded();
+
+    GroltProcessor next;
+    next.initialise();
+    EXPECT_TRUE (next.getParamById ("wet")->isFrozen());
+    EXPECT_FALSE (next.getParamById ("dry")->isFrozen());
+}
