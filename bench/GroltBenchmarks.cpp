@@ -115,9 +115,10 @@ static void BM_Drive (benchmark::State& state)
 }
 BENCHMARK (BM_Drive)->Arg (0)->Arg (1);
 
-static void BM_Crush (benchmark::State& state)
+/** Runs one stage over a fresh copy of the same noise block per iteration. */
+template <typename Process>
+void runStage (benchmark::State& state, Process&& process)
 {
-    BitCrusher crusher;
     juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
     fillNoise (source);
     std::vector<float> lfo (512, 0.3f);
@@ -125,35 +126,34 @@ static void BM_Crush (benchmark::State& state)
     for (auto _ : state)
     {
         buffer.makeCopyOf (source, true);
-        if (state.range (0) == 0)
-            crusher.process (buffer, 512, 0.45f);
-        else
-            crusher.processModulated (buffer, 512, 0.45f, 1.0f, lfo.data());
+        process (buffer, lfo.data());
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
     report (state, 48000.0, 512);
+}
+
+static void BM_Crush (benchmark::State& state)
+{
+    BitCrusher crusher;
+    const bool modulated = state.range (0) == 1;
+    runStage (state, [&] (juce::AudioBuffer<float>& b, const float* lfo)
+    {
+        if (modulated) crusher.processModulated (b, 512, 0.45f, 1.0f, lfo);
+        else           crusher.process (b, 512, 0.45f);
+    });
 }
 BENCHMARK (BM_Crush)->Arg (0)->Arg (1);
 
 static void BM_Downsample (benchmark::State& state)
 {
     RateReducer reducer;
-    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
-    fillNoise (source);
-    std::vector<float> lfo (512, 0.3f);
-
-    for (auto _ : state)
+    const bool modulated = state.range (0) == 1;
+    runStage (state, [&] (juce::AudioBuffer<float>& b, const float* lfo)
     {
-        buffer.makeCopyOf (source, true);
-        if (state.range (0) == 0)
-            reducer.process (buffer, 512, 0.3f, 48000.0f);
-        else
-            reducer.processModulated (buffer, 512, 0.3f, 1.0f, lfo.data(), 48000.0f);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-
-    report (state, 48000.0, 512);
+        if (modulated) reducer.processModulated (b, 512, 0.3f, 1.0f, lfo, 48000.0f);
+        else           reducer.process (b, 512, 0.3f, 48000.0f);
+    });
 }
 BENCHMARK (BM_Downsample)->Arg (0)->Arg (1);
 

@@ -452,45 +452,31 @@ void PresetFileManager::setDescription (const juce::String& text)
     setModified (true);
 }
 
-juce::String PresetFileManager::getDescription (const juce::XmlElement& element) const
+juce::String PresetFileManager::getInfo (const juce::XmlElement& element, const char* attribute) const
 {
-    auto text = element.getStringAttribute ("description");
+    auto text = element.getStringAttribute (attribute);
 
-    if (text.isEmpty() && stateManagers.getFirst()->canHandle (element))
+    // Older files keep it on the state element instead of the root.
+    if (text.isEmpty())
         if (auto* child = stateManagers.getFirst()->findChild (element))
-            text = child->getStringAttribute ("description");
+            text = child->getStringAttribute (attribute);
 
     return text;
 }
 
-juce::String PresetFileManager::getAuthor (const juce::XmlElement& element) const
-{
-    auto text = element.getStringAttribute ("author");
-
-    if (text.isEmpty() && stateManagers.getFirst()->canHandle (element))
-        if (auto* child = stateManagers.getFirst()->findChild (element))
-            text = child->getStringAttribute ("author");
-
-    return text;
-}
-
-juce::String PresetFileManager::getDescription (const juce::File& file) const
+juce::String PresetFileManager::getInfo (const juce::File& file, const char* attribute) const
 {
     if (! isValidPresetFile (file))
         return {};
 
     auto xml = juce::parseXML (file);
-    return xml != nullptr ? getDescription (*xml) : juce::String();
+    return xml != nullptr ? getInfo (*xml, attribute) : juce::String();
 }
 
-juce::String PresetFileManager::getAuthor (const juce::File& file) const
-{
-    if (! isValidPresetFile (file))
-        return {};
-
-    auto xml = juce::parseXML (file);
-    return xml != nullptr ? getAuthor (*xml) : juce::String();
-}
+juce::String PresetFileManager::getDescription (const juce::XmlElement& element) const { return getInfo (element, "description"); }
+juce::String PresetFileManager::getAuthor (const juce::XmlElement& element) const      { return getInfo (element, "author"); }
+juce::String PresetFileManager::getDescription (const juce::File& file) const          { return getInfo (file, "description"); }
+juce::String PresetFileManager::getAuthor (const juce::File& file) const               { return getInfo (file, "author"); }
 
 //==============================================================================
 void PresetFileManager::presetStateChanged (PresetStateManager*)

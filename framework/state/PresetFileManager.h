@@ -117,6 +117,8 @@ public:
 
 private:
     void stepPreset (int step);
+    juce::String getInfo (const juce::XmlElement& element, const char* attribute) const;
+    juce::String getInfo (const juce::File& file, const char* attribute) const;
     juce::StringArray scan (const juce::File& folder) const;
     void rescanUser();
     void setModified (bool shouldBeModified);
