@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each one from its seed corpus.
+#   FUZZ_SECONDS   time per target (default 10; use 600 or more for a real campaign)
+# New inputs go to build-fuzz/corpus, crashes to build-fuzz/findings; the seeds in the source tree
+# are never changed.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+
+FUZZ_DIR="$ROOT_DIR/build-fuzz"
+SECONDS_EACH="${FUZZ_SECONDS:-10}"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+CC=clang CXX=clang++ cmake -S "$ROOT_DIR" -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+    -DGROLT_BUILD_TESTS=OFF -DGROLT_FUZZ=ON
+cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_StateChunk fuzz_PresetText fuzz_SettingsFile fuzz_Midi fuzz_RenderArgs
+
+mkdir -p "$FUZZ_DIR/findings"
+status=0
+
+for pair in StateChunk:state PresetText:preset SettingsFile:settings Midi:midi RenderArgs:render-args; do
+    target="${pair%%:*}"
+    seeds="${pair#*:}"
+    corpus="$FUZZ_DIR/corpus/$seeds"
+    mkdir -p "$corpus"
+    cp -n "$ROOT_DIR/tests/fuzz/corpus/$seeds/"* "$corpus/" 2>/dev/null || true
+    say "fuzzing $target for $SECONDS_EACH s"
+    if ! "$FUZZ_DIR/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 \
+            -artifact_prefix="$FUZZ_DIR/findings/$target-" -print_final_stats=1 "$corpus" 2> "$FUZZ_DIR/fuzz_$target.log"; then
+        echo "fuzz_$target found a failure; see $FUZZ_DIR/fuzz_$target.log and $FUZZ_DIR/findings" >&2
+        tail -40 "$FUZZ_DIR/fuzz_$target.log" >&2
+        status=1
+    fi
+    grep -E 'stat::number_of_executed_units|stat::new_units_added' "$FUZZ_DIR/fuzz_$target.log" || true
+done
+
+exit $status

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sanitizer runs: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the thread stress test built with ThreadSanitizer. Each build has its own folder.
+#   GROLT_STRESS_SECONDS   duration of the stress test (default 2; use 600 for a long run)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+# The LV2 build step runs the plugin once to write its .ttl files; leaks at that exit are JUCE's
+# process-lifetime objects, not ours.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT_DIR/tests/stress/tsan.supp"
+
+ASAN_DIR="$ROOT_DIR/build-asan"
+say "AddressSanitizer + UndefinedBehaviorSanitizer build in $ASAN_DIR"
+# -O1 keeps the instrumented builds quick to compile and still fast enough to run.
+cmake -S "$ROOT_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+      -DGROLT_BUILD_TESTS=ON -DGROLT_SANITIZERS="address;undefined"
+cmake --build "$ASAN_DIR" -j "$JOBS"
+say "running the test suite under ASan + UBSan"
+(cd "$ASAN_DIR" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" --timeout 900)
+
+[ "${GROLT_SKIP_TSAN:-0}" = "1" ] && exit 0
+
+TSAN_DIR="$ROOT_DIR/build-tsan"
+say "ThreadSanitizer build of the stress test in $TSAN_DIR"
+cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+      -DGROLT_BUILD_TESTS=ON -DGROLT_SANITIZERS="thread"
+cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests
+say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
+"$TSAN_DIR/tests/grolt_stress_tests"
