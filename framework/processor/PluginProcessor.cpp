@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "../services/PlatformFolders.h"
+#include "../services/XmlInput.h"
 
 namespace mirvak
 {
@@ -88,7 +89,7 @@ void PluginProcessor::initialise()
         const juce::File defaultPreset (presetManager->getDefaultPreset());
 
         if (juce::File::isAbsolutePath (defaultPreset.getFullPathName()) && presetManager->isValidPresetFile (defaultPreset))
-            if (auto xml = juce::parseXML (defaultPreset))
+            if (auto xml = XmlInput::parseFile (defaultPreset))
                 if (auto* element = params.findChild (*xml))
                     params.setDefaultValuesFrom (*element);
     }
@@ -192,7 +193,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes < 9)
         return;
 
-    auto root = getXmlFromBinary (data, sizeInBytes);
+    auto root = XmlInput::fromBinaryChunk (data, sizeInBytes);
 
     if (root == nullptr || root->getTagName() != getName())
         return;

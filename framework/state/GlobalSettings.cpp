@@ -1,6 +1,7 @@
 #include "GlobalSettings.h"
 
 #include "../services/PlatformFolders.h"
+#include "../services/XmlInput.h"
 
 namespace mirvak
 {
@@ -26,8 +27,33 @@ juce::PropertiesFile::Options GlobalSettings::makeOptions (const juce::String& c
     return options;
 }
 
+/** A settings file whose bytes JUCE cannot read safely (not UTF-8, absurdly large) is moved aside,
+    kept as "<name>.damaged", so the plugin starts with defaults and the user's file is not lost. */
+static const juce::File& setAsideIfUnreadable (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return file;
+
+    juce::MemoryBlock data;
+    const bool tooLarge = file.getSize() > (juce::int64) XmlInput::maxBytes;
+    bool readable = ! tooLarge && file.loadFileAsData (data);
+
+    if (readable && data.getSize() >= 2)
+    {
+        const auto* b = static_cast<const unsigned char*> (data.getData());
+        const bool utf16 = (b[0] == 0xff && b[1] == 0xfe) || (b[0] == 0xfe && b[1] == 0xff);
+        const bool bom8 = data.getSize() >= 3 && b[0] == 0xef && b[1] == 0xbb && b[2] == 0xbf;
+        readable = utf16 || XmlInput::isValidUtf8 (b + (bom8 ? 3 : 0), data.getSize() - (bom8 ? 3 : 0));
+    }
+
+    if (! readable)
+        file.moveFileTo (file.getNonexistentSibling().withFileExtension (file.getFileExtension() + ".damaged"));
+
+    return file;
+}
+
 GlobalSettings::GlobalSettings (const juce::File& file, const juce::PropertiesFile::Options& options)
-    : properties (std::make_unique<juce::PropertiesFile> (file, options))
+    : properties (std::make_unique<juce::PropertiesFile> (setAsideIfUnreadable (file), options))
 {
 }
 

@@ -1,5 +1,7 @@
 #include "MidiProgramList.h"
 
+#include "../services/XmlInput.h"
+
 namespace mirvak
 {
 
@@ -29,7 +31,7 @@ void MidiProgramList::fillOnce (const juce::File& folder, const std::function<bo
         if (! isValidPreset (file))
             continue;
 
-        auto element = juce::parseXML (file);
+        auto element = XmlInput::parseFile (file);
 
         if (element == nullptr)
             continue;

@@ -2,6 +2,7 @@
 
 #include "../processor/PluginProcessor.h"
 #include "../services/PlatformFolders.h"
+#include "../services/XmlInput.h"
 
 namespace mirvak
 {
@@ -15,7 +16,7 @@ PresetFileManager::LoadPresetFileAction::LoadPresetFileAction (PresetFileManager
 
 bool PresetFileManager::LoadPresetFileAction::perform()
 {
-    if (auto xml = juce::parseXML (file))
+    if (auto xml = XmlInput::parseFile (file))
         manager.loadStateFromXml (*xml, file);
 
     return true;
@@ -88,11 +89,7 @@ bool PresetFileManager::isValidPresetFile (const juce::File& file) const
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || file.isHidden())
         return false;
 
-    // Presets are small; anything huge is not one of ours.
-    if (file.getSize() > 16 * 1024 * 1024)
-        return false;
-
-    auto xml = juce::parseXML (file);
+    auto xml = XmlInput::parseFile (file);
 
     if (xml == nullptr)
         return false;
@@ -178,7 +175,7 @@ bool PresetFileManager::loadPresetFile (const juce::File& file, juce::UndoManage
         return undoManager->perform (new LoadPresetFileAction (*this, file));
     }
 
-    auto xml = juce::parseXML (file);
+    auto xml = XmlInput::parseFile (file);
     return xml != nullptr && loadStateFromXml (*xml, file);
 }
 
@@ -422,10 +419,10 @@ void PresetFileManager::copyStateToClipboard()
 bool PresetFileManager::loadStateFromText (const juce::String& text)
 {
     // Clipboard text can be anything; only a reasonable XML document is considered.
-    if (text.isEmpty() || text.length() > 16 * 1024 * 1024)
+    if (text.isEmpty())
         return false;
 
-    auto xml = juce::parseXML (text);
+    auto xml = XmlInput::parseText (text);
 
     // A pasted state never names a current preset: drop any "LastLoadedPreset" it carries.
     if (xml != nullptr)
@@ -469,7 +466,7 @@ juce::String PresetFileManager::getInfo (const juce::File& file, const char* att
     if (! isValidPresetFile (file))
         return {};
 
-    auto xml = juce::parseXML (file);
+    auto xml = XmlInput::parseFile (file);
     return xml != nullptr ? getInfo (*xml, attribute) : juce::String();
 }
 

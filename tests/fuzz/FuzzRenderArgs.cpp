@@ -2,18 +2,30 @@
 #include "RenderOptions.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    juce::StringArray args;
+    // The arguments as main() receives them: NUL-terminated byte strings.
+    std::vector<std::string> strings (1, "grolt-render");
     size_t start = 0;
 
     for (size_t i = 0; i <= size; ++i)
         if (i == size || data[i] == 0)
         {
-            args.add (juce::String::fromUTF8 ((const char*) data + start, (int) (i - start)));
+            strings.emplace_back ((const char*) data + start, i - start);
             start = i + 1;
         }
+
+    std::vector<const char*> argv;
+    for (auto& s : strings)
+        argv.push_back (s.c_str());
+
+    juce::StringArray args;
+
+    if (argumentsFromCommandLine ((int) argv.size(), argv.data(), args).failed())
+        return 0;
 
     RenderOptions options;
     const auto result = parseRenderOptions (args, options);

@@ -85,8 +85,8 @@ int main (int argc, char* argv[])
 {
     juce::StringArray args;
 
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    if (auto r = argumentsFromCommandLine (argc, argv, args); r.failed())
+        return fail (r);
 
     RenderOptions options;
 

@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "framework/services/XmlInput.h"
+
 namespace
 {
     /** The host's transport as grolt-render reports it. */
@@ -125,7 +127,7 @@ CliResult OfflineRenderer::loadPreset()
         return CliResult::runtime ("cannot read preset '" + options.presetPath + "': no such file");
 
     auto* presets = processor.getPresetManager();
-    auto xml = juce::parseXML (file);
+    auto xml = mirvak::XmlInput::parseFile (file);
 
     if (xml == nullptr || presets == nullptr || ! presets->isValidPresetFile (file))
         return CliResult::runtime ("cannot read preset '" + options.presetPath + "': not an XML file");
@@ -147,7 +149,7 @@ CliResult OfflineRenderer::loadState()
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
         return CliResult::runtime ("cannot read state '" + options.statePath + "': no such file");
 
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    auto xml = mirvak::XmlInput::fromBinaryChunk (data.getData(), (int) data.getSize());
 
     if (xml == nullptr || xml->getTagName() != processor.getName())
         return CliResult::runtime ("'" + options.statePath + "' is not a saved " + processor.getName() + " state");

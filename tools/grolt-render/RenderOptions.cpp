@@ -1,7 +1,25 @@
 #include "RenderOptions.h"
 
+#include "framework/services/XmlInput.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+CliResult argumentsFromCommandLine (int argc, const char* const* argv, juce::StringArray& arguments)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const auto length = std::strlen (argv[i]);
+
+        if (! mirvak::XmlInput::isValidUtf8 (argv[i], length))
+            return CliResult::usage ("argument " + juce::String (i) + " is not valid UTF-8 text");
+
+        arguments.add (juce::String::fromUTF8 (argv[i], (int) length));
+    }
+
+    return CliResult::ok();
+}
 
 bool parseStrictNumber (const juce::String& text, double& result)
 {

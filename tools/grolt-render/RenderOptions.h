@@ -44,6 +44,10 @@ struct CliResult
     bool failed() const noexcept { return exitCode != 0; }
 };
 
+/** The command line as Strings; a usage error when an argument is not valid UTF-8 (JUCE's text
+    classes must never see malformed bytes). */
+CliResult argumentsFromCommandLine (int argc, const char* const* argv, juce::StringArray& arguments);
+
 /** Parses the arguments (without the program name) into options. */
 CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& options);
 

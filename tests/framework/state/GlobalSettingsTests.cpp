@@ -126,3 +126,19 @@ TEST (GlobalSettings, DamagedFilesStartEmpty)
         EXPECT_TRUE (s->getBool ("checkVersionOnStartup", true)) << text;
     }
 }
+
+TEST (GlobalSettings, AFileJuceCannotReadSafelyIsKeptAsideAndDefaultsApply)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Grolt.settings");
+    ASSERT_TRUE (juce::File (GROLT_FUZZ_REGRESSIONS_DIR).getChildFile ("settings-truncated-utf8.settings").copyFileTo (file));
+
+    {
+        auto s = open (file);
+        EXPECT_TRUE (s->getBool ("checkVersionOnStartup", true));
+        s->setLanguage ("es");
+    }
+
+    EXPECT_EQ (open (file)->getLanguage(), "es");
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), 1); // the old bytes are kept
+}

@@ -1,0 +1,118 @@
+#include "XmlInput.h"
+
+namespace mirvak
+{
+
+bool XmlInput::isValidUtf8 (const void* data, size_t size) noexcept
+{
+    const auto* s = static_cast<const unsigned char*> (data);
+    size_t i = 0;
+
+    while (i < size)
+    {
+        const unsigned char c = s[i];
+
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        int extra = 0;
+        unsigned int codePoint = 0;
+
+        if      ((c & 0xe0) == 0xc0) { extra = 1; codePoint = c & 0x1fu; }
+        else if ((c & 0xf0) == 0xe0) { extra = 2; codePoint = c & 0x0fu; }
+        else if ((c & 0xf8) == 0xf0) { extra = 3; codePoint = c & 0x07u; }
+        else return false;
+
+        if (i + (size_t) extra >= size)
+            return false; // truncated sequence
+
+        for (int k = 1; k <= extra; ++k)
+        {
+            const unsigned char next = s[i + (size_t) k];
+
+            if ((next & 0xc0) != 0x80)
+                return false;
+
+            codePoint = (codePoint << 6) | (next & 0x3fu);
+        }
+
+        static constexpr unsigned int smallest[] = { 0, 0x80, 0x800, 0x10000 };
+
+        if (codePoint < smallest[extra] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+
+        i += (size_t) extra + 1;
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0 || size > maxBytes)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (size >= 3 && (unsigned char) bytes[0] == 0xef && (unsigned char) bytes[1] == 0xbb && (unsigned char) bytes[2] == 0xbf)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    if (! isValidUtf8 (bytes, size))
+        return nullptr;
+
+    return juce::parseXML (juce::String::fromUTF8 (bytes, (int) size));
+}
+
+std::unique_ptr<juce::XmlElement> XmlInput::parseFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxBytes)
+        return nullptr;
+
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data))
+        return nullptr;
+
+    return parse (data.getData(), data.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> XmlInput::parseText (const juce::String& text)
+{
+    const auto* utf8 = text.toRawUTF8();
+    return parse (utf8, std::strlen (utf8));
+}
+
+std::unique_ptr<juce::XmlElement> XmlInput::fromBinaryChunk (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+
+    if (data == nullptr || sizeInBytes < 9)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+        return nullptr;
+
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto available = (size_t) sizeInBytes - 8;
+
+    if (length > available)
+        return nullptr; // truncated
+
+    // The text may end with the terminating zero the packer adds.
+    size_t textLength = length;
+
+    while (textLength > 0 && bytes[8 + textLength - 1] == 0)
+        --textLength;
+
+    return parse (bytes + 8, textLength);
+}
+
+} // namespace mirvak

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace mirvak
+{
+
+/** XML from outside (host state chunks, preset and settings files, clipboard text), checked before
+    JUCE parses it: JUCE's text classes assume well-formed UTF-8 and read past the end of a
+    truncated multi-byte character, so bytes that are not valid UTF-8, or far more than any of
+    these ever holds, are refused as "not XML" instead of being parsed.
+*/
+struct XmlInput
+{
+    /** The most any state, preset or settings document may take. */
+    static constexpr size_t maxBytes = 16 * 1024 * 1024;
+
+    /** True when the bytes are well-formed UTF-8 (no truncated, overlong or surrogate sequences). */
+    static bool isValidUtf8 (const void* data, size_t size) noexcept;
+
+    /** Parses UTF-8 bytes (a byte-order mark is allowed); null when refused or not XML. */
+    static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size);
+
+    static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+    static std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
+
+    /** The XML of a chunk packed by AudioProcessor::copyXmlToBinary (magic number, length, text),
+        or null when the chunk is short, foreign, truncated or not valid UTF-8. */
+    static std::unique_ptr<juce::XmlElement> fromBinaryChunk (const void* data, int sizeInBytes);
+};
+
+} // namespace mirvak

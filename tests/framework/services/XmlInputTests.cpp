@@ -1,0 +1,65 @@
+#include "framework/services/XmlInput.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+using mirvak::XmlInput;
+
+TEST (XmlInput, AcceptsWellFormedUtf8AndRefusesEverythingElse)
+{
+    struct Case { std::vector<unsigned char> bytes; bool valid; };
+    const Case cases[] = {
+        { { 'a', 'b' }, true },
+        { { 0xc3, 0xa9 }, true },                   // é
+        { { 0xe2, 0x82, 0xac }, true },             // €
+        { { 0xf0, 0x9f, 0x8e, 0xb8 }, true },       // a four-byte character
+        { { 'a', 0xc3 }, false },                   // truncated at the end
+        { { 0xe2, 0x82 }, false },
+        { { 0xc3, 'a' }, false },                   // continuation missing
+        { { 0x80 }, false },                        // stray continuation
+        { { 0xc0, 0xaf }, false },                  // overlong
+        { { 0xed, 0xa0, 0x80 }, false },            // surrogate
+        { { 0xf4, 0x90, 0x80, 0x80 }, false },      // beyond U+10FFFF
+        { { 0xff }, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XmlInput::isValidUtf8 (c.bytes.data(), c.bytes.size()), c.valid) << (int) c.bytes[0];
+}
+
+TEST (XmlInput, ParsesTextBytesFilesAndChunks)
+{
+    const char text[] = "\xef\xbb\xbf<Grolt name=\"caf\xc3\xa9\"/>";
+    auto xml = XmlInput::parse (text, sizeof (text) - 1);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("name"), juce::String::fromUTF8 ("caf\xc3\xa9"));
+
+    const char broken[] = "<Grolt name=\"caf\xc3";
+    EXPECT_EQ (XmlInput::parse (broken, sizeof (broken) - 1), nullptr);
+    EXPECT_EQ (XmlInput::parse (nullptr, 0), nullptr);
+
+    juce::MemoryBlock chunk;
+    juce::XmlElement root ("Grolt");
+    root.setAttribute ("x", 1);
+    juce::AudioProcessor::copyXmlToBinary (root, chunk);
+    ASSERT_NE (XmlInput::fromBinaryChunk (chunk.getData(), (int) chunk.getSize()), nullptr);
+    EXPECT_EQ (XmlInput::fromBinaryChunk (chunk.getData(), (int) chunk.getSize() - 10), nullptr); // truncated
+    EXPECT_EQ (XmlInput::fromBinaryChunk (chunk.getData(), 8), nullptr);
+}
+
+// Inputs the fuzzers found; each once crashed or stalled JUCE's text handling.
+TEST (XmlInput, FuzzerFindingsAreRefusedCleanly)
+{
+    const juce::File folder (GROLT_FUZZ_REGRESSIONS_DIR);
+
+    juce::MemoryBlock state;
+    ASSERT_TRUE (folder.getChildFile ("state-truncated-utf8.bin").loadFileAsData (state));
+    EXPECT_EQ (XmlInput::fromBinaryChunk (state.getData(), (int) state.getSize()), nullptr);
+
+    EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("settings-truncated-utf8.settings")), nullptr);
+
+    juce::MemoryBlock args;
+    ASSERT_TRUE (folder.getChildFile ("render-args-invalid-utf8.bin").loadFileAsData (args));
+    EXPECT_FALSE (XmlInput::isValidUtf8 (args.getData(), args.getSize()));
+}
