@@ -1,5 +1,7 @@
 #include "XmlInput.h"
 
+#include <string_view>
+
 namespace mirvak
 {
 
@@ -50,22 +52,53 @@ bool XmlInput::isValidUtf8 (const void* data, size_t size) noexcept
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)
+static void skipByteOrderMark (const char*& bytes, size_t& size) noexcept
 {
-    if (data == nullptr || size == 0 || size > maxBytes)
-        return nullptr;
-
-    const auto* bytes = static_cast<const char*> (data);
-
     if (size >= 3 && (unsigned char) bytes[0] == 0xef && (unsigned char) bytes[1] == 0xbb && (unsigned char) bytes[2] == 0xbf)
     {
         bytes += 3;
         size -= 3;
     }
+}
+
+bool XmlInput::isSafeToParse (const void* data, size_t size) noexcept
+{
+    if (data == nullptr || size > maxBytes)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+    skipByteOrderMark (bytes, size);
 
     if (! isValidUtf8 (bytes, size))
+        return false;
+
+    size_t i = 0;
+
+    while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+
+    // The one declaration a document may start with.
+    if (i + 1 < size && bytes[i] == '<' && bytes[i + 1] == '?')
+    {
+        const std::string_view rest (bytes + i + 2, size - i - 2);
+        const auto end = rest.find ("?>");
+
+        if (end == std::string_view::npos)
+            return false;
+
+        i += 2 + end + 2;
+    }
+
+    return std::string_view (bytes + i, size - i).find ("<?") == std::string_view::npos;
+}
+
+std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0 || ! isSafeToParse (data, size))
         return nullptr;
 
+    const auto* bytes = static_cast<const char*> (data);
+    skipByteOrderMark (bytes, size);
     return juce::parseXML (juce::String::fromUTF8 (bytes, (int) size));
 }
 

@@ -20,6 +20,11 @@ struct XmlInput
     /** True when the bytes are well-formed UTF-8 (no truncated, overlong or surrogate sequences). */
     static bool isValidUtf8 (const void* data, size_t size) noexcept;
 
+    /** True when JUCE's XML parser may be given these bytes: well-formed UTF-8 (after an optional
+        byte-order mark), and no processing instruction ("<?") after the leading XML declaration,
+        which sends JUCE 7.0.5's parser into an endless loop when text follows it. */
+    static bool isSafeToParse (const void* data, size_t size) noexcept;
+
     /** Parses UTF-8 bytes (a byte-order mark is allowed); null when refused or not XML. */
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size);
 

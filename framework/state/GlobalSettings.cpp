@@ -27,7 +27,8 @@ juce::PropertiesFile::Options GlobalSettings::makeOptions (const juce::String& c
     return options;
 }
 
-/** A settings file whose bytes JUCE cannot read safely (not UTF-8, absurdly large) is moved aside,
+/** A settings file whose bytes JUCE cannot read safely (not UTF-8, absurdly large, a processing
+    instruction that hangs the parser) is moved aside,
     kept as "<name>.damaged", so the plugin starts with defaults and the user's file is not lost. */
 static const juce::File& setAsideIfUnreadable (const juce::File& file)
 {
@@ -43,7 +44,8 @@ static const juce::File& setAsideIfUnreadable (const juce::File& file)
         const auto* b = static_cast<const unsigned char*> (data.getData());
         const bool utf16 = (b[0] == 0xff && b[1] == 0xfe) || (b[0] == 0xfe && b[1] == 0xff);
         const bool bom8 = data.getSize() >= 3 && b[0] == 0xef && b[1] == 0xbb && b[2] == 0xbf;
-        readable = utf16 || XmlInput::isValidUtf8 (b + (bom8 ? 3 : 0), data.getSize() - (bom8 ? 3 : 0));
+        juce::ignoreUnused (bom8);
+        readable = utf16 || XmlInput::isSafeToParse (b, data.getSize());
     }
 
     if (! readable)

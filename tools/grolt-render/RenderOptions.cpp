@@ -80,6 +80,9 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
 
         if (optionsEnded || ! arg.startsWith ("-") || arg == "-")
         {
+            if (arg.trim().isEmpty())
+                return CliResult::usage ("an empty file name was given");
+
             positional.add (arg);
             continue;
         }

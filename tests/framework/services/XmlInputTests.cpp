@@ -62,4 +62,13 @@ TEST (XmlInput, FuzzerFindingsAreRefusedCleanly)
     juce::MemoryBlock args;
     ASSERT_TRUE (folder.getChildFile ("render-args-invalid-utf8.bin").loadFileAsData (args));
     EXPECT_FALSE (XmlInput::isValidUtf8 (args.getData(), args.getSize()));
+
+    // A processing instruction followed by text once hung JUCE's parser for good.
+    EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("preset-instruction-in-text.txt")), nullptr);
+    EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("settings-instruction-in-text.settings")), nullptr);
+    const char hang[] = "<a><?x?>text</a>";
+    EXPECT_FALSE (XmlInput::isSafeToParse (hang, sizeof (hang) - 1));
+    const char declared[] = "<?xml version=\"1.0\"?>\n<a>text</a>";
+    EXPECT_TRUE (XmlInput::isSafeToParse (declared, sizeof (declared) - 1));
+    EXPECT_NE (XmlInput::parse (declared, sizeof (declared) - 1), nullptr);
 }
