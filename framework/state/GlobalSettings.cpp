@@ -87,9 +87,21 @@ std::unique_ptr<juce::XmlElement> GlobalSettings::getXmlValue (const juce::Strin
     return properties->getXmlValue (key);
 }
 
+static void removeTextRecursively (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+
+    for (auto* child : element.getChildIterator())
+        removeTextRecursively (*child);
+}
+
 void GlobalSettings::setXmlValue (const juce::String& key, const juce::XmlElement& element)
 {
-    properties->setValue (key, &element);
+    // Settings elements hold attributes and elements only. Text read from a damaged file is
+    // dropped: JUCE 7.0.5 crashes writing single-line XML where an element follows text.
+    juce::XmlElement clean (element);
+    removeTextRecursively (clean);
+    properties->setValue (key, &clean);
 }
 
 static bool readsTrue (const juce::String& text)

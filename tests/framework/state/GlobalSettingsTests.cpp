@@ -142,3 +142,21 @@ TEST (GlobalSettings, AFileJuceCannotReadSafelyIsKeptAsideAndDefaultsApply)
     EXPECT_EQ (open (file)->getLanguage(), "es");
     EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), 1); // the old bytes are kept
 }
+
+TEST (GlobalSettings, ElementsFromADamagedFileAreStoredWithoutTheirText)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Grolt.settings");
+    ASSERT_TRUE (juce::File (GROLT_FUZZ_REGRESSIONS_DIR).getChildFile ("settings-text-before-element.settings").copyFileTo (file));
+
+    auto s = open (file);
+    Params p;
+    p.set.setFrozenStates (s->readFrozenDefaults (p.set));
+    s->writeFrozenDefaults (p.set); // once crashed inside JUCE's XML writer
+    s->setRecentFiles ("PARAMS", "/a.pmpreset");
+    EXPECT_EQ (s->getRecentFiles ("PARAMS"), "/a.pmpreset");
+
+    auto frozen = s->getXmlValue ("frozen");
+    ASSERT_NE (frozen, nullptr);
+    EXPECT_EQ (frozen->getChildByName ("STATES")->getNumAttributes(), 3);
+}
