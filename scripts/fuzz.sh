@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each one from its seed corpus.
 #   FUZZ_SECONDS   time per target (default 10; use 600 or more for a real campaign)
+#   FUZZ_RUNS      a fixed number of inputs per target with a fixed seed instead (what CI uses,
+#                  so its result does not depend on chance)
 # New inputs go to build-fuzz/corpus, crashes to build-fuzz/findings; the seeds in the source tree
 # are never changed.
 set -euo pipefail
@@ -27,8 +29,13 @@ for pair in StateChunk:state PresetText:preset SettingsFile:settings Midi:midi R
     corpus="$FUZZ_DIR/corpus/$seeds"
     mkdir -p "$corpus"
     cp -n "$ROOT_DIR/tests/fuzz/corpus/$seeds/"* "$corpus/" 2>/dev/null || true
-    say "fuzzing $target for $SECONDS_EACH s"
-    if ! "$FUZZ_DIR/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 \
+    say "fuzzing $target"
+    if [ -n "${FUZZ_RUNS:-}" ]; then
+        limits=(-runs="$FUZZ_RUNS" -seed=1)
+    else
+        limits=(-max_total_time="$SECONDS_EACH")
+    fi
+    if ! "$FUZZ_DIR/fuzz/fuzz_$target" "${limits[@]}" -timeout=10 -rss_limit_mb=4096 \
             -artifact_prefix="$FUZZ_DIR/findings/$target-" -print_final_stats=1 "$corpus" 2> "$FUZZ_DIR/fuzz_$target.log"; then
         echo "fuzz_$target found a failure; see $FUZZ_DIR/fuzz_$target.log and $FUZZ_DIR/findings" >&2
         tail -40 "$FUZZ_DIR/fuzz_$target.log" >&2

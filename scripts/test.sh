@@ -16,4 +16,5 @@ say "running the tests"
 # The sanitizer builds and a short fuzzing run; GROLT_SKIP_SANITIZERS=1 leaves them out locally.
 if [ "${GROLT_SKIP_SANITIZERS:-0}" != "1" ]; then
     "$ROOT_DIR/scripts/sanitize.sh"
+    FUZZ_RUNS="${FUZZ_RUNS:-5000}" "$ROOT_DIR/scripts/fuzz.sh"
 fi
