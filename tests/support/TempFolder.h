@@ -2,12 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
-/** A fresh folder for one test, deleted with everything in it afterwards. */
+/** A fresh folder for one test, deleted with everything in it afterwards. The name is unique
+    across processes, since ctest runs tests in parallel. */
 struct TempFolder
 {
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("grolt-test", {}, false))
+                      .getChildFile ("grolt-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
