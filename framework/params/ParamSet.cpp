@@ -1,6 +1,9 @@
 #include "ParamSet.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace mirvak
 {
@@ -61,8 +64,25 @@ juce::String ParamSet::formatValue (double value)
 
 double ParamSet::parseValue (const juce::String& text)
 {
-    // getDoubleValue reads the leading number and gives 0 for text that is no number.
-    return text.getDoubleValue();
+    // The leading number of the text, 0 when there is none. Parsed here rather than with
+    // String::getDoubleValue, whose digit loop overflows a signed int on very long numbers, and
+    // independent of the C locale.
+    const auto* utf8 = text.toRawUTF8();
+
+    while (*utf8 == ' ' || *utf8 == '\t' || *utf8 == '\r' || *utf8 == '\n')
+        ++utf8;
+
+    if (*utf8 == '+')
+        ++utf8;
+
+    double value = 0.0;
+    const auto* end = utf8 + std::strlen (utf8);
+    const auto result = std::from_chars (utf8, end, value, std::chars_format::general);
+
+    if (result.ec == std::errc::result_out_of_range)
+        return *utf8 == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+
+    return result.ec == std::errc() && std::isfinite (value) ? value : 0.0;
 }
 
 void ParamSet::saveState (juce::XmlElement& element)

@@ -27,6 +27,25 @@ juce::PropertiesFile::Options GlobalSettings::makeOptions (const juce::String& c
     return options;
 }
 
+static bool hasElementAfterText (const juce::XmlElement& element)
+{
+    bool sawText = false;
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+        {
+            sawText = sawText || child->getText().isNotEmpty();
+            continue;
+        }
+
+        if (sawText || hasElementAfterText (*child))
+            return true;
+    }
+
+    return false;
+}
+
 /** A settings file whose bytes JUCE cannot read safely (not UTF-8, absurdly large, a processing
     instruction that hangs the parser) is moved aside,
     kept as "<name>.damaged", so the plugin starts with defaults and the user's file is not lost. */
@@ -47,6 +66,12 @@ static const juce::File& setAsideIfUnreadable (const juce::File& file)
         juce::ignoreUnused (bom8);
         readable = utf16 || XmlInput::isSafeToParse (b, data.getSize());
     }
+
+    // JUCE's loader writes each stored element back as single-line XML, which crashes when an
+    // element follows text: such a file is not loaded either.
+    if (readable)
+        if (auto xml = XmlInput::parse (data.getData(), data.getSize()))
+            readable = ! hasElementAfterText (*xml);
 
     if (! readable)
         file.moveFileTo (file.getNonexistentSibling().withFileExtension (file.getFileExtension() + ".damaged"));

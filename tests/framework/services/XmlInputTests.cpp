@@ -1,4 +1,6 @@
 #include "framework/services/XmlInput.h"
+#include "framework/params/ParamSet.h"
+#include "framework/state/GlobalSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -71,4 +73,29 @@ TEST (XmlInput, FuzzerFindingsAreRefusedCleanly)
     const char declared[] = "<?xml version=\"1.0\"?>\n<a>text</a>";
     EXPECT_TRUE (XmlInput::isSafeToParse (declared, sizeof (declared) - 1));
     EXPECT_NE (XmlInput::parse (declared, sizeof (declared) - 1), nullptr);
+}
+
+TEST (XmlInput, LaterFuzzerFindingsLoadWithoutHarm)
+{
+    const juce::File folder (GROLT_FUZZ_REGRESSIONS_DIR);
+
+    // A value with very many digits once overflowed JUCE's number reader.
+    EXPECT_EQ (mirvak::ParamSet::parseValue (juce::String::repeatedString ("9", 400)), std::numeric_limits<double>::max());
+    EXPECT_EQ (mirvak::ParamSet::parseValue (" -12.5e1xyz"), -125.0);
+    EXPECT_EQ (mirvak::ParamSet::parseValue ("+3"), 3.0);
+    EXPECT_EQ (mirvak::ParamSet::parseValue ("abc"), 0.0);
+    EXPECT_EQ (mirvak::ParamSet::parseValue ("nan"), 0.0);
+    EXPECT_NE (XmlInput::parseFile (folder.getChildFile ("preset-long-number-overflow.txt")), nullptr);
+
+    // A settings value with text before an element once crashed JUCE's own loader; it is set aside.
+    const auto tmp = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("grolt-test-" + juce::Uuid().toString());
+    tmp.createDirectory();
+    const auto file = tmp.getChildFile ("Grolt.settings");
+    ASSERT_TRUE (folder.getChildFile ("settings-text-before-element-on-load.settings").copyFileTo (file));
+    {
+        mirvak::GlobalSettings settings (file, mirvak::GlobalSettings::makeOptions ("Pelmor", "Grolt"));
+        EXPECT_TRUE (settings.getBool ("checkVersionOnStartup", true));
+    }
+    EXPECT_EQ (tmp.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), 1);
+    tmp.deleteRecursively();
 }
