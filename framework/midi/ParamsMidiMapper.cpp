@@ -1,4 +1,5 @@
 #include "ParamsMidiMapper.h"
+#include "../services/NumberText.h"
 
 namespace mirvak
 {
@@ -108,7 +109,7 @@ void ParamsMidiMapper::loadState (const juce::XmlElement& element)
             continue;
         }
 
-        const int c = element.getIntAttribute (id);
+        const int c = NumberText::intAttribute (element, id);
 
         if (c == -1)
             unmapIndex (i);

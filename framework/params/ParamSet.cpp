@@ -1,9 +1,10 @@
 #include "ParamSet.h"
+#include "../services/NumberText.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstring>
-#include <limits>
+
+
+
 
 namespace mirvak
 {
@@ -25,6 +26,7 @@ ParamSet::~ParamSet()
 void ParamSet::addParam (Param* param)
 {
     jassert (param != nullptr && indexOf (param) < 0);
+    param->indexInSet = size();
     ids.add (param->getId());
     params.emplace_back (param);
     param->addListener (this);
@@ -43,11 +45,8 @@ Param* ParamSet::getParamById (const juce::String& id) const noexcept
 
 int ParamSet::indexOf (const Param* param) const noexcept
 {
-    for (size_t i = 0; i < params.size(); ++i)
-        if (params[i].get() == param)
-            return (int) i;
-
-    return -1;
+    // Each parameter knows its place, so the audio thread's lookups do not search.
+    return param != nullptr && getParam (param->indexInSet) == param ? param->indexInSet : -1;
 }
 
 juce::String ParamSet::formatValue (double value)
@@ -64,25 +63,7 @@ juce::String ParamSet::formatValue (double value)
 
 double ParamSet::parseValue (const juce::String& text)
 {
-    // The leading number of the text, 0 when there is none. Parsed here rather than with
-    // String::getDoubleValue, whose digit loop overflows a signed int on very long numbers, and
-    // independent of the C locale.
-    const auto* utf8 = text.toRawUTF8();
-
-    while (*utf8 == ' ' || *utf8 == '\t' || *utf8 == '\r' || *utf8 == '\n')
-        ++utf8;
-
-    if (*utf8 == '+')
-        ++utf8;
-
-    double value = 0.0;
-    const auto* end = utf8 + std::strlen (utf8);
-    const auto result = std::from_chars (utf8, end, value, std::chars_format::general);
-
-    if (result.ec == std::errc::result_out_of_range)
-        return *utf8 == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-
-    return result.ec == std::errc() && std::isfinite (value) ? value : 0.0;
+    return NumberText::leadingDouble (text);
 }
 
 void ParamSet::saveState (juce::XmlElement& element)

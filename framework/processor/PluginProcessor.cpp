@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "../services/NumberText.h"
 #include "../services/PlatformFolders.h"
 #include "../services/XmlInput.h"
 
@@ -198,11 +199,11 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (root == nullptr || root->getTagName() != getName())
         return;
 
-    editorWidth = root->getIntAttribute ("pluginEditorWidth", -1);
-    editorHeight = root->getIntAttribute ("pluginEditorHeight", -1);
+    editorWidth = NumberText::intAttribute (*root, "pluginEditorWidth", -1);
+    editorHeight = NumberText::intAttribute (*root, "pluginEditorHeight", -1);
     setMidiEnabled (readXmlBool (*root, "isMidiEnabled"));
     setProgramChangeEnabled (readXmlBool (*root, "isMidiProgramChangeEnabled"));
-    setMidiChannel (root->getIntAttribute ("ccMidiChan", 0));
+    setMidiChannel (NumberText::intAttribute (*root, "ccMidiChan", 0));
 
     for (int i = params.size(); --i >= 0;)
         if (auto* p = params.getParam (i); p->canBeFrozen() && p->isFrozen())

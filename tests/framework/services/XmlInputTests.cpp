@@ -79,12 +79,8 @@ TEST (XmlInput, LaterFuzzerFindingsLoadWithoutHarm)
 {
     const juce::File folder (GROLT_FUZZ_REGRESSIONS_DIR);
 
-    // A value with very many digits once overflowed JUCE's number reader.
+    // A value with very many digits once overflowed JUCE's number reader (see NumberTextTests).
     EXPECT_EQ (mirvak::ParamSet::parseValue (juce::String::repeatedString ("9", 400)), std::numeric_limits<double>::max());
-    EXPECT_EQ (mirvak::ParamSet::parseValue (" -12.5e1xyz"), -125.0);
-    EXPECT_EQ (mirvak::ParamSet::parseValue ("+3"), 3.0);
-    EXPECT_EQ (mirvak::ParamSet::parseValue ("abc"), 0.0);
-    EXPECT_EQ (mirvak::ParamSet::parseValue ("nan"), 0.0);
     EXPECT_NE (XmlInput::parseFile (folder.getChildFile ("preset-long-number-overflow.txt")), nullptr);
 
     // A settings value with text before an element once crashed JUCE's own loader; it is set aside.
