@@ -88,14 +88,14 @@ public:
 
     bool contains (ListenerType* listener) const
     {
-        ReadScope scope (*this);
+        WalkScope scope (*this);
         auto* items = current.load();
         return items != nullptr && std::find (items->begin(), items->end(), listener) != items->end();
     }
 
     int size() const
     {
-        ReadScope scope (*this);
+        WalkScope scope (*this);
         auto* items = current.load();
         return items != nullptr ? (int) items->size() : 0;
     }
@@ -110,7 +110,6 @@ public:
     template <typename Callback>
     void call (Callback&& fn) const
     {
-        ReadScope scope (*this);
         WalkScope walk (*this);
         const auto* snapshot = current.load();
 
@@ -129,15 +128,9 @@ public:
 private:
     using Items = std::vector<ListenerType*>;
 
-    struct ReadScope
-    {
-        explicit ReadScope (const ListenerArray& a) noexcept : owner (a) { owner.readers.fetch_add (1); }
-        ~ReadScope() { owner.readers.fetch_sub (1); }
-        const ListenerArray& owner;
-    };
-
-    /** Counts a walk under the current epoch and remembers it on this thread, so that a remove()
-        made from inside the walk does not wait for itself. */
+    /** Counts a reader under the current epoch and remembers it on this thread, so that a
+        remove() made from inside a walk does not wait for itself. The counts of both epochs also
+        tell writers when no reader can still hold a replaced array. */
     struct WalkScope
     {
         explicit WalkScope (const ListenerArray& a) noexcept : owner (a)
@@ -209,14 +202,13 @@ private:
         if (old != nullptr)
             retired.emplace_back (old);
 
-        // A reader that starts after the store above sees the fresh array, so once the count is
-        // zero no reader can hold a retired one.
-        if (readers.load() == 0)
+        // A reader that registers after the store above sees the fresh array, so once both counts
+        // are zero no reader can hold a retired one.
+        if (walkers[0].load() == 0 && walkers[1].load() == 0)
             retired.clear();
     }
 
     std::atomic<Items*> current { nullptr };
-    mutable std::atomic<int> readers { 0 };
     std::atomic<int> epoch { 0 };
     mutable std::atomic<int> walkers[2] { { 0 }, { 0 } };
     std::vector<std::unique_ptr<Items>> retired;

@@ -98,6 +98,20 @@ juce::String Param::getValueLabel (int plainValue) const
     return it != valueLabels.end() ? it->second : juce::String();
 }
 
+std::optional<int> Param::findValueForLabel (const juce::String& text, bool ignoreCase) const
+{
+    if (text.isEmpty())
+        return std::nullopt;
+
+    const double lo = std::min (minValue, maxValue), hi = std::max (minValue, maxValue);
+
+    for (const auto& [labelledValue, label] : valueLabels)
+        if (labelledValue >= lo && labelledValue <= hi && (ignoreCase ? label.equalsIgnoreCase (text) : label == text))
+            return labelledValue;
+
+    return std::nullopt;
+}
+
 void Param::addListener (Listener* listener)
 {
     jassert (listener != nullptr);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 
 namespace mirvak
 {
@@ -84,6 +85,13 @@ public:
     juce::String getValueLabel (int plainValue) const;
     bool hasValueLabels() const noexcept { return ! valueLabels.empty(); }
 
+    /** The value whose label is the given text ("hipass", "1/4"), or nullopt when no label in the
+        parameter's range matches. An empty text matches nothing. */
+    std::optional<int> findValueForLabel (const juce::String& text, bool ignoreCase) const;
+
+    /** The position in the ParamSet that owns this parameter, or -1 before it is added. */
+    int getIndexInSet() const noexcept { return indexInSet; }
+
     /** Adds the listener unless present, then delivers the current value with source Restore. */
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
@@ -130,7 +138,11 @@ protected:
     double skew = 1.0;
 
 private:
+    friend class ParamSet;
+
     void storeAndNotify (double clampedValue, int source);
+
+    int indexInSet = -1;
 
     std::atomic<double> value;
     ListenerArray<Listener> listeners;

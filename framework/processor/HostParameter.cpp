@@ -1,5 +1,6 @@
 #include "HostParameter.h"
 #include "PluginProcessor.h"
+#include "../services/NumberText.h"
 
 namespace mirvak
 {
@@ -62,14 +63,12 @@ float HostParameter::getValueForText (const juce::String& text) const
     const auto trimmed = text.trim();
 
     // A label ("hipass", "-inf", "1/4") stands for the value it is attached to.
-    for (int v = juce::roundToInt (std::min (param.getMin(), param.getMax()));
-         v <= juce::roundToInt (std::max (param.getMin(), param.getMax())) && param.hasValueLabels(); ++v)
-        if (param.getValueLabel (v).equalsIgnoreCase (trimmed) && trimmed.isNotEmpty())
-            return (float) param.convertToNormalised ((double) v);
+    if (const auto labelled = param.findValueForLabel (trimmed, true))
+        return (float) param.convertToNormalised ((double) *labelled);
 
     const double plain = juce::jlimit (std::min (param.getMin(), param.getMax()),
                                        std::max (param.getMin(), param.getMax()),
-                                       trimmed.getDoubleValue());
+                                       NumberText::leadingDouble (trimmed));
     return (float) param.convertToNormalised (plain);
 }
 

@@ -141,14 +141,9 @@ bool PresetFileManager::folderHasPresets (const juce::File& folder) const
     if (! folder.isDirectory())
         return false;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*" + extension,
-                                                            juce::File::findFiles | juce::File::ignoreHiddenFiles))
-    {
-        juce::ignoreUnused (entry);
-        return true;
-    }
-
-    return false;
+    const juce::RangedDirectoryIterator presets (folder, true, "*" + extension,
+                                                 juce::File::findFiles | juce::File::ignoreHiddenFiles);
+    return presets != juce::RangedDirectoryIterator();
 }
 
 bool PresetFileManager::isUserBankEmpty() const

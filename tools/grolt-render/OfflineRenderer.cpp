@@ -243,22 +243,11 @@ CliResult OfflineRenderer::applySetting (const juce::String& id, const juce::Str
     }
 
     double value = 0.0;
-    bool found = false;
 
     // A label stands for its value: filterType=hipass, lfoSyncedPeriod=1/4.
-    if (param->hasValueLabels())
-    {
-        for (int v = juce::roundToInt (param->getMin()); v <= juce::roundToInt (param->getMax()) && ! found; ++v)
-        {
-            if (param->getValueLabel (v) == valueText && valueText.isNotEmpty())
-            {
-                value = v;
-                found = true;
-            }
-        }
-    }
-
-    if (! found && ! parseStrictNumber (valueText, value))
+    if (const auto labelled = param->findValueForLabel (valueText, false))
+        value = *labelled;
+    else if (! parseStrictNumber (valueText, value))
         return CliResult::usage ("value of " + id + " must be a number, got '" + valueText + "'");
 
     const double lo = std::min (param->getMin(), param->getMax());
@@ -283,14 +272,8 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     if (! inputFile.existsAsFile())
         return CliResult::runtime ("cannot read '" + options.inputPath + "': no such file");
 
-    if (outputFile.isDirectory())
-        return CliResult::runtime ("cannot write '" + options.outputPath + "': it is a folder");
-
-    if (outputFile.exists() && ! options.force)
-        return CliResult::runtime ("'" + options.outputPath + "' exists; use --force to overwrite it");
-
-    if (! outputFile.getParentDirectory().isDirectory())
-        return CliResult::runtime ("cannot write '" + options.outputPath + "': its folder does not exist");
+    if (auto r = checkWritable (options.outputPath); r.failed())
+        return r;
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
