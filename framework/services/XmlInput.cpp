@@ -1,5 +1,7 @@
 #include "XmlInput.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 namespace mirvak
@@ -52,6 +54,50 @@ bool XmlInput::isValidUtf8 (const void* data, size_t size) noexcept
     return true;
 }
 
+/** JUCE 7.0.5 steps over the character after "&#x" digits even when it is the end of the text,
+    then reads past it: every character reference must be "&#digits;" or "&#xhexdigits;". */
+static bool characterReferencesAreComplete (std::string_view text) noexcept
+{
+    const auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+    const auto isHexDigit = [isDigit] (char c) { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+
+    for (auto at = text.find ("&#"); at != std::string_view::npos; at = text.find ("&#", at + 2))
+    {
+        auto i = at + 2;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        i += hex ? 1 : 0;
+
+        const auto digitsStart = i;
+
+        while (i < text.size() && (hex ? isHexDigit (text[i]) : isDigit (text[i])))
+            ++i;
+
+        if (i == digitsStart || i == text.size() || text[i] != ';')
+            return false;
+    }
+
+    return true;
+}
+
+/** A document type declaration makes JUCE expand entities from it (and, when parsing from a file,
+    read the file it names); no document of ours has one. */
+static bool containsDoctype (std::string_view text) noexcept
+{
+    constexpr std::string_view doctype ("<!doctype");
+
+    for (auto at = text.find ("<!"); at != std::string_view::npos; at = text.find ("<!", at + 2))
+    {
+        const auto candidate = text.substr (at, doctype.size());
+
+        if (candidate.size() == doctype.size()
+            && std::equal (candidate.begin(), candidate.end(), doctype.begin(),
+                           [] (char a, char b) { return (char) std::tolower ((unsigned char) a) == b; }))
+            return true;
+    }
+
+    return false;
+}
+
 static void skipByteOrderMark (const char*& bytes, size_t& size) noexcept
 {
     if (size >= 3 && (unsigned char) bytes[0] == 0xef && (unsigned char) bytes[1] == 0xbb && (unsigned char) bytes[2] == 0xbf)
@@ -89,7 +135,12 @@ bool XmlInput::isSafeToParse (const void* data, size_t size) noexcept
         i += 2 + end + 2;
     }
 
-    return std::string_view (bytes + i, size - i).find ("<?") == std::string_view::npos;
+    const std::string_view body (bytes + i, size - i);
+
+    return body.find ("<?") == std::string_view::npos
+        && body.find ('\0') == std::string_view::npos
+        && ! containsDoctype (body)
+        && characterReferencesAreComplete (body);
 }
 
 std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)

@@ -21,8 +21,11 @@ struct XmlInput
     static bool isValidUtf8 (const void* data, size_t size) noexcept;
 
     /** True when JUCE's XML parser may be given these bytes: well-formed UTF-8 (after an optional
-        byte-order mark), and no processing instruction ("<?") after the leading XML declaration,
-        which sends JUCE 7.0.5's parser into an endless loop when text follows it. */
+        byte-order mark) without zero bytes; no processing instruction ("<?") after the leading XML
+        declaration, which sends JUCE 7.0.5's parser into an endless loop when text follows it; no
+        document type declaration, whose entities JUCE would expand; and only complete character
+        references ("&#65;", "&#x41;"), since JUCE reads past the end of the text after an
+        unfinished one. */
     static bool isSafeToParse (const void* data, size_t size) noexcept;
 
     /** Parses UTF-8 bytes (a byte-order mark is allowed); null when refused or not XML. */

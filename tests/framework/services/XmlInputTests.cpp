@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <string>
 #include <gtest/gtest.h>
 
 using mirvak::XmlInput;
@@ -73,6 +74,36 @@ TEST (XmlInput, FuzzerFindingsAreRefusedCleanly)
     const char declared[] = "<?xml version=\"1.0\"?>\n<a>text</a>";
     EXPECT_TRUE (XmlInput::isSafeToParse (declared, sizeof (declared) - 1));
     EXPECT_NE (XmlInput::parse (declared, sizeof (declared) - 1), nullptr);
+
+    // An unfinished character reference at the end of the text once made JUCE read past it.
+    EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("settings-unfinished-character-reference.settings")), nullptr);
+    EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("preset-unfinished-character-reference.txt")), nullptr);
+}
+
+TEST (XmlInput, RefusesWhatJuceCannotParseSafelyAndKeepsOrdinaryDocuments)
+{
+    const struct { std::string text; bool safe; } cases[] = {
+        { "<a b=\"&#65;&#x41;&#X4a;&amp;&lt;\">&#10;</a>", true },
+        { "<a><!-- note --><![CDATA[x]]></a>", true },
+        { "<a>&#x", false },
+        { "<a>&#x41", false },
+        { "<a b=\"&#x\"/>", false },
+        { "<a>&#;</a>", false },
+        { "<a>&#12a;</a>", false },
+        { std::string ("<a>x\0</a>", 9), false },
+        { "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false },
+        { "<a><!doctype b></a>", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XmlInput::isSafeToParse (c.text.data(), c.text.size()), c.safe) << c.text;
+
+    // What our own writer produces for awkward text stays readable.
+    juce::XmlElement e ("E");
+    e.setAttribute ("name", juce::String ("tab\tbell\x07 \"&<>\" ") + juce::String::fromUTF8 ("\xc3\xa9"));
+    const auto back = XmlInput::parseText (e.toString());
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (back->getStringAttribute ("name"), e.getStringAttribute ("name"));
 }
 
 TEST (XmlInput, LaterFuzzerFindingsLoadWithoutHarm)
