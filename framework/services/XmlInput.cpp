@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 namespace mirvak
@@ -55,12 +56,11 @@ bool XmlInput::isValidUtf8 (const void* data, size_t size) noexcept
 }
 
 /** JUCE 7.0.5 steps over the character after "&#x" digits even when it is the end of the text,
-    then reads past it: every character reference must be "&#digits;" or "&#xhexdigits;". */
-static bool characterReferencesAreComplete (std::string_view text) noexcept
+    then reads past it, and it stores the number of a reference beyond Unicode as it is, which
+    leaves bytes that are not UTF-8 in the parsed text. So every character reference must be
+    complete ("&#digits;" or "&#xhexdigits;") and name a Unicode character other than zero. */
+static bool characterReferencesAreValid (std::string_view text) noexcept
 {
-    const auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
-    const auto isHexDigit = [isDigit] (char c) { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
-
     for (auto at = text.find ("&#"); at != std::string_view::npos; at = text.find ("&#", at + 2))
     {
         auto i = at + 2;
@@ -68,11 +68,27 @@ static bool characterReferencesAreComplete (std::string_view text) noexcept
         i += hex ? 1 : 0;
 
         const auto digitsStart = i;
+        std::uint32_t codePoint = 0;
 
-        while (i < text.size() && (hex ? isHexDigit (text[i]) : isDigit (text[i])))
-            ++i;
+        for (; i < text.size(); ++i)
+        {
+            const char c = text[i];
+            int digit = -1;
+
+            if (c >= '0' && c <= '9')                   digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')       digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')       digit = c - 'A' + 10;
+
+            if (digit < 0)
+                break;
+
+            codePoint = std::min<std::uint32_t> (codePoint * (hex ? 16u : 10u) + (std::uint32_t) digit, 0x110000u);
+        }
 
         if (i == digitsStart || i == text.size() || text[i] != ';')
+            return false;
+
+        if (codePoint == 0 || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
             return false;
     }
 
@@ -140,7 +156,7 @@ bool XmlInput::isSafeToParse (const void* data, size_t size) noexcept
     return body.find ("<?") == std::string_view::npos
         && body.find ('\0') == std::string_view::npos
         && ! containsDoctype (body)
-        && characterReferencesAreComplete (body);
+        && characterReferencesAreValid (body);
 }
 
 std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)

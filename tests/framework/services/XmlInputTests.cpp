@@ -78,6 +78,7 @@ TEST (XmlInput, FuzzerFindingsAreRefusedCleanly)
     // An unfinished character reference at the end of the text once made JUCE read past it.
     EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("settings-unfinished-character-reference.settings")), nullptr);
     EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("preset-unfinished-character-reference.txt")), nullptr);
+    EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("preset-character-reference-beyond-unicode.txt")), nullptr);
 }
 
 TEST (XmlInput, RefusesWhatJuceCannotParseSafelyAndKeepsOrdinaryDocuments)
@@ -90,6 +91,11 @@ TEST (XmlInput, RefusesWhatJuceCannotParseSafelyAndKeepsOrdinaryDocuments)
         { "<a b=\"&#x\"/>", false },
         { "<a>&#;</a>", false },
         { "<a>&#12a;</a>", false },
+        { "<a>&#x10FFFF;&#1114111;</a>", true },
+        { "<a>&#X020000000;</a>", false },   // beyond Unicode: JUCE would store bytes that are not UTF-8
+        { "<a>&#1114112;</a>", false },
+        { "<a>&#xD800;</a>", false },
+        { "<a>&#0;</a>", false },
         { std::string ("<a>x\0</a>", 9), false },
         { "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false },
         { "<a><!doctype b></a>", false },
