@@ -55,24 +55,45 @@ bool XmlInput::isValidUtf8 (const void* data, size_t size) noexcept
     return true;
 }
 
-/** JUCE 7.0.5 steps over the character after "&#x" digits even when it is the end of the text,
-    then reads past it, and it stores the number of a reference beyond Unicode as it is, which
-    leaves bytes that are not UTF-8 in the parsed text. So every character reference must be
-    complete ("&#digits;" or "&#xhexdigits;") and name a Unicode character other than zero. */
-static bool characterReferencesAreValid (std::string_view text) noexcept
+/** The references JUCE 7.0.5 resolves safely. It steps over the character after "&#x" digits
+    even when that is the end of the text, then reads past it; it stores the number of a reference
+    beyond Unicode as it is, leaving bytes that are not UTF-8 in the parsed text; and it parses the
+    name of an unknown entity ("&<a>&#x41;") as XML of its own, where the same faults return. So
+    every '&' must start one of the five predefined entities or a complete character reference
+    ("&#65;", "&#x41;") to a Unicode character other than zero, as a document without a document
+    type must anyway. */
+static bool referencesAreValid (std::string_view text) noexcept
 {
-    for (auto at = text.find ("&#"); at != std::string_view::npos; at = text.find ("&#", at + 2))
+    static constexpr std::string_view predefined[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
+
+    const auto startsWithIgnoringCase = [] (std::string_view s, std::string_view prefix)
     {
-        auto i = at + 2;
-        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        return s.size() >= prefix.size()
+            && std::equal (prefix.begin(), prefix.end(), s.begin(),
+                           [] (char a, char b) { return a == (char) std::tolower ((unsigned char) b); });
+    };
+
+    for (auto at = text.find ('&'); at != std::string_view::npos; at = text.find ('&', at + 1))
+    {
+        const auto rest = text.substr (at + 1);
+
+        if (std::any_of (std::begin (predefined), std::end (predefined),
+                         [&] (std::string_view name) { return startsWithIgnoringCase (rest, name); }))
+            continue;
+
+        if (rest.empty() || rest[0] != '#')
+            return false;
+
+        size_t i = 1;
+        const bool hex = i < rest.size() && (rest[i] == 'x' || rest[i] == 'X');
         i += hex ? 1 : 0;
 
         const auto digitsStart = i;
         std::uint32_t codePoint = 0;
 
-        for (; i < text.size(); ++i)
+        for (; i < rest.size(); ++i)
         {
-            const char c = text[i];
+            const char c = rest[i];
             int digit = -1;
 
             if (c >= '0' && c <= '9')                   digit = c - '0';
@@ -85,7 +106,7 @@ static bool characterReferencesAreValid (std::string_view text) noexcept
             codePoint = std::min<std::uint32_t> (codePoint * (hex ? 16u : 10u) + (std::uint32_t) digit, 0x110000u);
         }
 
-        if (i == digitsStart || i == text.size() || text[i] != ';')
+        if (i == digitsStart || i == rest.size() || rest[i] != ';')
             return false;
 
         if (codePoint == 0 || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
@@ -156,7 +177,7 @@ bool XmlInput::isSafeToParse (const void* data, size_t size) noexcept
     return body.find ("<?") == std::string_view::npos
         && body.find ('\0') == std::string_view::npos
         && ! containsDoctype (body)
-        && characterReferencesAreValid (body);
+        && referencesAreValid (body);
 }
 
 std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)

@@ -23,9 +23,10 @@ struct XmlInput
     /** True when JUCE's XML parser may be given these bytes: well-formed UTF-8 (after an optional
         byte-order mark) without zero bytes; no processing instruction ("<?") after the leading XML
         declaration, which sends JUCE 7.0.5's parser into an endless loop when text follows it; no
-        document type declaration, whose entities JUCE would expand; and only complete character
-        references ("&#65;", "&#x41;") to Unicode characters, since JUCE reads past the end of the
-        text after an unfinished one and stores one beyond Unicode as bytes that are not UTF-8. */
+        document type declaration, whose entities JUCE would expand; and no references but the five
+        predefined entities and complete character references ("&#65;", "&#x41;") to Unicode
+        characters: JUCE reads past the end of the text after an unfinished one, stores one beyond
+        Unicode as bytes that are not UTF-8, and parses an unknown entity's name as XML. */
     static bool isSafeToParse (const void* data, size_t size) noexcept;
 
     /** Parses UTF-8 bytes (a byte-order mark is allowed); null when refused or not XML. */

@@ -96,6 +96,9 @@ TEST (XmlInput, RefusesWhatJuceCannotParseSafelyAndKeepsOrdinaryDocuments)
         { "<a>&#1114112;</a>", false },
         { "<a>&#xD800;</a>", false },
         { "<a>&#0;</a>", false },
+        { "<a>&<b>&#x41;</a>", false },      // an unknown entity's name would be parsed as XML
+        { "<a b=\"&nbsp;\"/>", false },
+        { "<a>fish & chips</a>", false },
         { std::string ("<a>x\0</a>", 9), false },
         { "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false },
         { "<a><!doctype b></a>", false },
