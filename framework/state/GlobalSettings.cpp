@@ -3,6 +3,8 @@
 #include "../services/PlatformFolders.h"
 #include "../services/XmlInput.h"
 
+#include <cstring>
+
 namespace mirvak
 {
 
@@ -46,9 +48,34 @@ static bool hasElementAfterText (const juce::XmlElement& element)
     return false;
 }
 
-/** A settings file whose bytes JUCE cannot read safely (not UTF-8, absurdly large, a processing
-    instruction that hangs the parser) is moved aside,
-    kept as "<name>.damaged", so the plugin starts with defaults and the user's file is not lost. */
+/** True when every stored value JUCE will take for XML can be parsed safely. JUCE parses each
+    value that starts with '<' again (when saving, and when asked for XML), after the file's own
+    escapes are decoded: "&lt;a&gt;&amp;#x41" becomes "<a>&#x41", which the file-level check
+    cannot see. */
+static bool valuesAreSafeToParse (const juce::XmlElement& document)
+{
+    for (auto* value : document.getChildWithTagNameIterator ("VALUE"))
+    {
+        const auto text = value->getStringAttribute ("val").trimStart();
+
+        if (text.startsWithChar ('<'))
+        {
+            const auto* utf8 = text.toRawUTF8();
+
+            if (! XmlInput::isSafeToParse (utf8, std::strlen (utf8)))
+                return false;
+        }
+    }
+
+    return true;
+}
+
+/** A settings file JUCE cannot read safely is moved aside, kept as "<name>.damaged", so the plugin
+    starts with defaults and the user's file is not lost: bytes XmlInput refuses (not UTF-8, far
+    too large, a processing instruction that hangs the parser, broken references), UTF-16 text
+    (never written by us, and decoded by JUCE without those checks), and documents whose stored
+    values JUCE would mishandle later. Text that is not a settings document at all is kept the same
+    way rather than overwritten by the next save. */
 static const juce::File& setAsideIfUnreadable (const juce::File& file)
 {
     if (! file.existsAsFile())
@@ -58,20 +85,14 @@ static const juce::File& setAsideIfUnreadable (const juce::File& file)
     const bool tooLarge = file.getSize() > (juce::int64) XmlInput::maxBytes;
     bool readable = ! tooLarge && file.loadFileAsData (data);
 
-    if (readable && data.getSize() >= 2)
-    {
-        const auto* b = static_cast<const unsigned char*> (data.getData());
-        const bool utf16 = (b[0] == 0xff && b[1] == 0xfe) || (b[0] == 0xfe && b[1] == 0xff);
-        const bool bom8 = data.getSize() >= 3 && b[0] == 0xef && b[1] == 0xbb && b[2] == 0xbf;
-        juce::ignoreUnused (bom8);
-        readable = utf16 || XmlInput::isSafeToParse (b, data.getSize());
-    }
-
     // JUCE's loader writes each stored element back as single-line XML, which crashes when an
     // element follows text: such a file is not loaded either.
-    if (readable)
-        if (auto xml = XmlInput::parse (data.getData(), data.getSize()))
-            readable = ! hasElementAfterText (*xml);
+    if (readable && data.getSize() > 0)
+    {
+        auto xml = XmlInput::parse (data.getData(), data.getSize());
+        readable = xml != nullptr && xml->hasTagName ("PROPERTIES")
+                    && ! hasElementAfterText (*xml) && valuesAreSafeToParse (*xml);
+    }
 
     if (! readable)
         file.moveFileTo (file.getNonexistentSibling().withFileExtension (file.getFileExtension() + ".damaged"));

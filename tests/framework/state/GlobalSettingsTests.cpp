@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace mirvak;
 
 namespace
@@ -141,6 +143,43 @@ TEST (GlobalSettings, AFileJuceCannotReadSafelyIsKeptAsideAndDefaultsApply)
 
     EXPECT_EQ (open (file)->getLanguage(), "es");
     EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), 1); // the old bytes are kept
+}
+
+TEST (GlobalSettings, FilesThatAreNotSafeSettingsAreKeptAsideAndOrdinaryOnesLoad)
+{
+    const struct { std::string bytes; bool keptAside; } cases[] = {
+        { "not xml at all", true },                                   // would be overwritten by the next save
+        { "<OTHER><VALUE name=\"language\" val=\"fr\"/></OTHER>", true },
+        { std::string ("\xff\xfe<\0P\0>\0", 8), true },                // UTF-16, decoded by JUCE unchecked
+        // Decoded, this value is "<a>&#x41", which JUCE parses again and reads past.
+        { "<PROPERTIES><VALUE name=\"frozen\" val=\"&lt;a&gt;&amp;#x41\"/></PROPERTIES>", true },
+        { "<PROPERTIES><VALUE name=\"language\" val=\"fr\"/>"
+          "<VALUE name=\"note\" val=\"Rock &amp; Roll &lt;3\"/></PROPERTIES>", false },
+        { "", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        TempFolder tmp;
+        const auto file = tmp.file ("Grolt.settings");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        {
+            auto s = open (file);
+            Params p;
+            s->readFrozenDefaults (p.set);
+            s->writeFrozenDefaults (p.set);
+        }
+
+        EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), c.keptAside ? 1 : 0) << c.bytes;
+
+        if (! c.keptAside && ! c.bytes.empty())
+        {
+            auto s = open (file);
+            EXPECT_EQ (s->getLanguage(), "fr");
+            EXPECT_EQ (s->getValue ("note", {}), "Rock & Roll <3");
+        }
+    }
 }
 
 TEST (GlobalSettings, ElementsFromADamagedFileAreStoredWithoutTheirText)
