@@ -12,7 +12,8 @@ namespace
     constexpr double maximumDb = 18.0;
 }
 
-GroltProcessor::GroltProcessor()
+GroltProcessor::GroltProcessor (SettingsAccess settingsAccess)
+    : PluginProcessor (settingsAccess)
 {
     auto* set = &params;
 

@@ -30,7 +30,7 @@
 class GroltProcessor : public mirvak::PluginProcessor
 {
 public:
-    GroltProcessor();
+    explicit GroltProcessor (SettingsAccess settingsAccess = SettingsAccess::user);
     ~GroltProcessor() override;
 
     const juce::String getName() const override { return JucePlugin_Name; }

@@ -19,13 +19,19 @@ namespace
     };
 }
 
-PluginProcessor::PluginProcessor()
+PluginProcessor::PluginProcessor (SettingsAccess settingsAccess)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    settings = std::make_unique<GlobalSettings> (GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name),
-                                                 getPropertiesFileOptions());
+    auto options = getPropertiesFileOptions();
+    options.doNotSave = options.doNotSave || settingsAccess == SettingsAccess::none;
+
+    // Without a file the settings start empty and live in memory only.
+    settings = std::make_unique<GlobalSettings> (settingsAccess == SettingsAccess::user
+                                                     ? GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name)
+                                                     : juce::File(),
+                                                 options);
     midiMapper = std::make_unique<ParamsMidiMapper> (params);
     frozenManager = std::make_unique<FrozenPresetStateManager> (params);
     preferencesManager = std::make_unique<PreferencesStateManager>();

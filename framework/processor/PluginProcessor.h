@@ -42,7 +42,16 @@ public:
         virtual void midiLearnChanged (PluginProcessor*, bool /*learning*/) {}
     };
 
-    PluginProcessor();
+    /** Which per-user settings file an instance uses. A plugin in a host reads and writes the
+        user's; a command-line tool renders the same way on every machine and leaves the user's
+        recent list, default preset and frozen set alone, so it reads and writes none. */
+    enum class SettingsAccess
+    {
+        user,
+        none
+    };
+
+    explicit PluginProcessor (SettingsAccess settingsAccess = SettingsAccess::user);
     ~PluginProcessor() override;
 
     /** Completes construction: shows the parameters to the host, then calls afterInitialise(). */

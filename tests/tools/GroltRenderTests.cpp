@@ -257,6 +257,39 @@ TEST (GroltRender, SavesPresetsAndStatesAndReadsThemBack)
     EXPECT_TRUE (run.output.contains ("not a saved Grolt state")) << run.output;
 }
 
+TEST (GroltRender, RendersWithoutTheUsersSettingsAndLeavesThemAlone)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 44100.0, 2000);
+    const auto preset = tmp.file ("p.pmpreset");
+    preset.replaceWithText (R"(<Grolt><PARAMS drive="80" crush="12" dry="-48"/></Grolt>)");
+
+    // The plugin's user has frozen drive and crush: a plugin instance would keep them at their
+    // defaults when loading a preset. A render must not.
+    const auto settings = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+                              .getChildFile ("Pelmor/Grolt/Grolt.settings");
+    ASSERT_TRUE (juce::File::isAbsolutePath (settings.getFullPathName()));
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    const juce::String stored = R"(<?xml version="1.0" encoding="UTF-8"?>)" "\n"
+                                R"(<PROPERTIES><VALUE name="frozen"><FROZEN><STATES drive="1" crush="1"/></FROZEN></VALUE></PROPERTIES>)" "\n";
+    ASSERT_TRUE (settings.replaceWithText (stored));
+    const auto before = settings.loadFileAsString();
+
+    auto run = runRender ({ "--preset", preset.getFullPathName(), in.getFullPathName(), tmp.file ("a.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (settings.loadFileAsString(), before); // no recent list, nothing rewritten
+
+    run = runRender ({ "--set", "drive=80", "--set", "crush=12", "--set", "dry=-48",
+                       in.getFullPathName(), tmp.file ("b.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    juce::MemoryBlock viaPreset, direct;
+    tmp.file ("a.wav").loadFileAsData (viaPreset);
+    tmp.file ("b.wav").loadFileAsData (direct);
+    EXPECT_EQ (viaPreset, direct);
+}
+
 TEST (GroltRender, MidiFilesDriveMappedControllers)
 {
     TempFolder tmp;

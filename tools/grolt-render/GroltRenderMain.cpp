@@ -108,7 +108,9 @@ int main (int argc, char* argv[])
     // The processor expects JUCE's message manager; no display is needed.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    GroltProcessor processor;
+    // Renders never depend on, nor change, the user's plugin settings (frozen parameters, recent
+    // presets): the same command gives the same file on any machine.
+    GroltProcessor processor (GroltProcessor::SettingsAccess::none);
     processor.initialise();
 
     if (options.mode == RenderOptions::Mode::ListParams)
