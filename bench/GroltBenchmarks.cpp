@@ -99,7 +99,7 @@ static void BM_Drive (benchmark::State& state)
     drive.prepare (512);
     juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
     fillNoise (source);
-    std::vector<float> lfo (512, 0.3f), scratch (512);
+    std::vector<float> lfo (512, 0.3f);
 
     for (auto _ : state)
     {
@@ -107,7 +107,7 @@ static void BM_Drive (benchmark::State& state)
         if (state.range (0) == 0)
             drive.process (buffer, 512, 0.7f);
         else
-            drive.processModulated (buffer, 2, 512, 0.7f, 1.0f, lfo.data(), scratch.data());
+            drive.processModulated (buffer, 2, 512, 0.7f, 1.0f, lfo.data());
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 

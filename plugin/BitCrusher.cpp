@@ -8,24 +8,29 @@
 
 namespace
 {
-    /** Quantises n samples in place; the conversions round to nearest, ties to even, in the
-        processor's default rounding mode. */
+   #if defined (__SSE2__)
+    /** BitCrusher::quantise on four samples in place, each with its own number of levels. The
+        conversions round to nearest, ties to even, in the processor's default rounding mode. */
+    inline void quantise4 (float* samples, __m128 levels) noexcept
+    {
+        const __m128 hi = _mm_set1_ps (BitCrusher::maxProduct);
+        const __m128 lo = _mm_set1_ps (-BitCrusher::maxProduct);
+        __m128 p = _mm_mul_ps (_mm_loadu_ps (samples), levels);
+        p = _mm_min_ps (_mm_max_ps (p, lo), hi);
+        _mm_storeu_ps (samples, _mm_div_ps (_mm_cvtepi32_ps (_mm_cvtps_epi32 (p)), levels));
+    }
+   #endif
+
+    /** Quantises n samples in place. */
     void quantiseBlock (float* samples, int n, float levels) noexcept
     {
         int i = 0;
 
        #if defined (__SSE2__)
         const __m128 l = _mm_set1_ps (levels);
-        const __m128 hi = _mm_set1_ps (BitCrusher::maxProduct);
-        const __m128 lo = _mm_set1_ps (-BitCrusher::maxProduct);
 
         for (; i + 4 <= n; i += 4)
-        {
-            __m128 p = _mm_mul_ps (_mm_loadu_ps (samples + i), l);
-            p = _mm_min_ps (_mm_max_ps (p, lo), hi);
-            const __m128 rounded = _mm_cvtepi32_ps (_mm_cvtps_epi32 (p));
-            _mm_storeu_ps (samples + i, _mm_div_ps (rounded, l));
-        }
+            quantise4 (samples + i, l);
        #endif
 
         for (; i < n; ++i)
@@ -74,16 +79,9 @@ void BitCrusher::processModulated (juce::AudioBuffer<float>& buffer, int numSamp
 
        #if defined (__SSE2__)
         const __m128 lv = _mm_load_ps (l);
-        const __m128 hi = _mm_set1_ps (maxProduct);
-        const __m128 lo = _mm_set1_ps (-maxProduct);
 
         for (int ch = 0; ch < channels; ++ch)
-        {
-            float* s = buffer.getWritePointer (ch) + i;
-            __m128 p = _mm_mul_ps (_mm_loadu_ps (s), lv);
-            p = _mm_min_ps (_mm_max_ps (p, lo), hi);
-            _mm_storeu_ps (s, _mm_div_ps (_mm_cvtepi32_ps (_mm_cvtps_epi32 (p)), lv));
-        }
+            quantise4 (buffer.getWritePointer (ch) + i, lv);
        #else
         for (int ch = 0; ch < channels; ++ch)
             for (int j = 0; j < 4; ++j)

@@ -60,16 +60,13 @@ void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
 }
 
 void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive,
-                                   float depth, const float* lfo, float* modulation) noexcept
+                                   float depth, const float* lfo) noexcept
 {
     const int channels = std::min (numChannels, buffer.getNumChannels());
     const float amount = depth * drive;
 
     if (numSamples > capacity)
         prepare (numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-        modulation[i] = lfo[i] * amount;
 
     // The gains follow their targets sample by sample (a recurrence); the shaping itself does not
     // depend on earlier samples, so it runs as a separate loop that vectorises.
@@ -79,7 +76,7 @@ void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChan
 
     for (int i = 0; i < numSamples; ++i)
     {
-        updateTargets (drive - modulation[i]);
+        updateTargets (drive - lfo[i] * amount);
         pre[i] = preGain.nextGain (preTarget);
         dry[i] = dryGain.nextGain (dryTarget);
         wet[i] = wetGain.nextGain (cachedDrive);

@@ -21,10 +21,9 @@ public:
     /** Block path: drive amount 0..1 for the whole block, on the buffer's channels. */
     void process (juce::AudioBuffer<float>& buffer, int numSamples, float drive) noexcept;
 
-    /** Modulated path: drive · (1 − depth · lfo[i]) per sample, on numChannels channels.
-        modulation must hold numSamples floats; it is overwritten. */
+    /** Modulated path: drive · (1 − depth · lfo[i]) per sample, on numChannels channels. */
     void processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive,
-                           float depth, const float* lfo, float* modulation) noexcept;
+                           float depth, const float* lfo) noexcept;
 
     float getCachedDrive() const noexcept { return cachedDrive; }
 

@@ -177,7 +177,7 @@ void GroltProcessor::onParamChanged (Param* param, double value, double normalis
 //==============================================================================
 void GroltProcessor::growScratchBuffers (int numSamples)
 {
-    for (auto* b : { &dryBuffer, &lfoBuffer, &modBufferA, &modBufferB })
+    for (auto* b : { &dryBuffer, &lfoBuffer, &modBufferA })
         b->setSize (2, numSamples, false, true, false);
 
     driveStage.prepare (numSamples);
@@ -447,7 +447,7 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
         driveStage.process (buffer, numSamples, drive);
     else
         driveStage.processModulated (buffer, std::min (numOutputChannels, channels), numSamples, drive, driveDepth,
-                                     lfoSignal, modBufferB.getWritePointer (0));
+                                     lfoSignal);
 
     if (crushDepth == 0.0f)
         bitCrusher.process (buffer, numSamples, crush);

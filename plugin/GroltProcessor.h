@@ -92,7 +92,7 @@ private:
     double currentSampleRate = 0.0;
     int numInputChannels = 2, numOutputChannels = 2;
     int preparedBlockSize = 0;
-    juce::AudioBuffer<float> dryBuffer, lfoBuffer, modBufferA, modBufferB;
+    juce::AudioBuffer<float> dryBuffer, lfoBuffer, modBufferA;
 
     std::unique_ptr<mirvak::DryWetProcessor> dryWet;
 

@@ -101,15 +101,8 @@ void ParamsMidiMapper::loadState (const juce::XmlElement& element)
 {
     for (int i = 0; i < numSlots(); ++i)
     {
-        const auto& id = params.getParam (i)->getId();
-
-        if (! element.hasAttribute (id))
-        {
-            unmapIndex (i);
-            continue;
-        }
-
-        const int c = NumberText::intAttribute (element, id);
+        // A missing attribute, like -1, leaves the parameter unmapped.
+        const int c = NumberText::intAttribute (element, params.getParam (i)->getId(), -1);
 
         if (c == -1)
             unmapIndex (i);

@@ -89,9 +89,6 @@ public:
         parameter's range matches. An empty text matches nothing. */
     std::optional<int> findValueForLabel (const juce::String& text, bool ignoreCase) const;
 
-    /** The position in the ParamSet that owns this parameter, or -1 before it is added. */
-    int getIndexInSet() const noexcept { return indexInSet; }
-
     /** Adds the listener unless present, then delivers the current value with source Restore. */
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
@@ -142,7 +139,7 @@ private:
 
     void storeAndNotify (double clampedValue, int source);
 
-    int indexInSet = -1;
+    int indexInSet = -1; // position in the owning ParamSet, kept by it
 
     std::atomic<double> value;
     ListenerArray<Listener> listeners;

@@ -190,20 +190,20 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 static bool readXmlBool (const juce::XmlElement& e, const char* name)
 {
-    const auto text = e.getStringAttribute (name);
-    const auto c = text[0];
-    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+    return NumberText::isTrueFlag (e.getStringAttribute (name));
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < 9)
-        return;
+    restoreState (data, sizeInBytes);
+}
 
+bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
+{
     auto root = XmlInput::fromBinaryChunk (data, sizeInBytes);
 
     if (root == nullptr || root->getTagName() != getName())
-        return;
+        return false;
 
     editorWidth = NumberText::intAttribute (*root, "pluginEditorWidth", -1);
     editorHeight = NumberText::intAttribute (*root, "pluginEditorHeight", -1);
@@ -211,9 +211,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     setProgramChangeEnabled (readXmlBool (*root, "isMidiProgramChangeEnabled"));
     setMidiChannel (NumberText::intAttribute (*root, "ccMidiChan", 0));
 
-    for (int i = params.size(); --i >= 0;)
-        if (auto* p = params.getParam (i); p->canBeFrozen() && p->isFrozen())
-            p->setFrozen (false);
+    frozenManager->clearFrozen();
 
     if (presetManager != nullptr)
         presetManager->loadStateFromXml (*root, {});
@@ -229,6 +227,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     // Last, so a frozen parameter holds the value the chunk gave it.
     frozenManager->loadFrom (*root);
+    return true;
 }
 
 //==============================================================================

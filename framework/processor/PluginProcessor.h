@@ -80,6 +80,10 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Restores a chunk made by getStateInformation; false, with nothing changed, when the chunk
+        is damaged, foreign or from another product. */
+    bool restoreState (const void* data, int sizeInBytes);
+
     //==============================================================================
     virtual void afterInitialise() {}
     virtual void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;

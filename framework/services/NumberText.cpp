@@ -95,6 +95,12 @@ int NumberText::leadingInt (const juce::String& text)
     return result.ec == std::errc() ? value : 0;
 }
 
+bool NumberText::isTrueFlag (const juce::String& text)
+{
+    const auto c = text[0];
+    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
 int NumberText::intAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue)
 {
     if (! element.hasAttribute (name))

@@ -21,6 +21,10 @@ struct NumberText
         none. Out-of-range values saturate at the limits of int. */
     static int leadingInt (const juce::String& text);
 
+    /** True when the text starts with '1', 't' or 'y' in either case: how stored flags
+        ("1", "true", "yes") are read. */
+    static bool isTrueFlag (const juce::String& text);
+
     /** The attribute read as leadingInt, or defaultValue when the element does not have it:
         XmlElement::getIntAttribute without the overflow. */
     static int intAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue = 0);

@@ -1,5 +1,6 @@
 #include "GlobalSettings.h"
 
+#include "../services/NumberText.h"
 #include "../services/PlatformFolders.h"
 #include "../services/XmlInput.h"
 
@@ -150,11 +151,6 @@ void GlobalSettings::setXmlValue (const juce::String& key, const juce::XmlElemen
     properties->setValue (key, &clean);
 }
 
-static bool readsTrue (const juce::String& text)
-{
-    const auto c = text[0];
-    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
-}
 
 juce::StringPairArray GlobalSettings::readFrozenDefaults (const ParamSet& params) const
 {
@@ -172,7 +168,7 @@ juce::StringPairArray GlobalSettings::readFrozenDefaults (const ParamSet& params
     for (int i = 0; i < params.size(); ++i)
     {
         const auto& id = params.getParam (i)->getId();
-        states.set (id, readsTrue (stored->getStringAttribute (id)) ? "1" : "0");
+        states.set (id, NumberText::isTrueFlag (stored->getStringAttribute (id)) ? "1" : "0");
     }
 
     return states;

@@ -500,8 +500,7 @@ void PresetFileManager::sendDirtyChanged()
 void PresetFileManager::setModified (bool shouldBeModified)
 {
     modified = shouldBeModified;
-    const juce::File current (currentPath);
-    notify ([&] (auto& l) { l.presetDirtyChanged (this, current, shouldBeModified); });
+    sendDirtyChanged();
 }
 
 void PresetFileManager::setRecentPresets (const juce::String& lines)

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         __builtin_trap();
 
     if (! result.failed() && options.mode == RenderOptions::Mode::Render && options.rendersAudio()
-        && (options.inputPath.isEmpty() || options.outputPath.isEmpty()))
+        && options.outputPath.isEmpty())
         __builtin_trap();
 
     return 0;

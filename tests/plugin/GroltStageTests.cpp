@@ -93,14 +93,14 @@ TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
 {
     DriveStage drive;
     drive.prepare (512);
-    std::vector<float> lfo (512), scratch (512);
+    std::vector<float> lfo (512);
 
     // lfo at 1 with full depth: the drive amount is 0, the signal passes.
     std::fill (lfo.begin(), lfo.end(), 1.0f);
     for (int i = 0; i < 8; ++i)
     {
         auto b = constant (2, 512, 0.2f);
-        drive.processModulated (b, 2, 512, 0.9f, 1.0f, lfo.data(), scratch.data());
+        drive.processModulated (b, 2, 512, 0.9f, 1.0f, lfo.data());
         if (i == 7) EXPECT_NEAR (b.getSample (0, 511), 0.2f, 1e-6f);
     }
     EXPECT_EQ (drive.getCachedDrive(), 0.0f);
@@ -111,7 +111,7 @@ TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
     for (int i = 0; i < 8; ++i)
     {
         b = constant (2, 512, 0.01f);
-        drive.processModulated (b, 2, 512, 1.0f, 0.5f, lfo.data(), scratch.data());
+        drive.processModulated (b, 2, 512, 1.0f, 0.5f, lfo.data());
     }
     const float three = GroltSaturation::shape (shape2 (16.0f * 0.01f));
     EXPECT_NEAR (b.getSample (1, 511), three, 1e-5f);

@@ -149,12 +149,9 @@ CliResult OfflineRenderer::loadState()
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
         return CliResult::runtime ("cannot read state '" + options.statePath + "': no such file");
 
-    auto xml = mirvak::XmlInput::fromBinaryChunk (data.getData(), (int) data.getSize());
-
-    if (xml == nullptr || xml->getTagName() != processor.getName())
+    if (! processor.restoreState (data.getData(), (int) data.getSize()))
         return CliResult::runtime ("'" + options.statePath + "' is not a saved " + processor.getName() + " state");
 
-    processor.setStateInformation (data.getData(), (int) data.getSize());
     return CliResult::ok();
 }
 
@@ -224,10 +221,9 @@ CliResult OfflineRenderer::loadMidi (double sampleRate)
             {
                 auto message = event->message;
                 message.setTimeStamp (std::floor (message.getTimeStamp() * sampleRate));
-                midiEvents.addEvent (message);
+                midiEvents.addEvent (message); // kept in time order
             }
 
-    midiEvents.sort();
     return CliResult::ok();
 }
 
@@ -333,6 +329,7 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     juce::AudioBuffer<float> buffer (2, options.blockSize);
     juce::MidiBuffer midi;
     juce::int64 position = 0;
+    int nextEvent = 0; // the sequence is walked once, block by block
     bool ok = true;
 
     while (position < totalSamples)
@@ -353,10 +350,9 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
         midi.clear();
 
         // The events whose time falls inside this block, at their offset in it.
-        for (int e = midiEvents.getNextIndexAtTime ((double) position);
-             e < midiEvents.getNumEvents() && midiEvents.getEventTime (e) < (double) (position + n); ++e)
+        for (; nextEvent < midiEvents.getNumEvents() && midiEvents.getEventTime (nextEvent) < (double) (position + n); ++nextEvent)
         {
-            const auto& message = midiEvents.getEventPointer (e)->message;
+            const auto& message = midiEvents.getEventPointer (nextEvent)->message;
             midi.addEvent (message, (int) (message.getTimeStamp() - (double) position));
         }
         processor.processBlock (buffer, midi);
