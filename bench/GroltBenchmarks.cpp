@@ -96,7 +96,7 @@ BENCHMARK (BM_ProcessBlock)
 static void BM_Drive (benchmark::State& state)
 {
     DriveStage drive;
-    drive.prepare (512);
+    drive.prepare (48000.0, 512);
     juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
     fillNoise (source);
     std::vector<float> lfo (512, 0.3f);

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "framework/dsp/DspUnit.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** Bit-depth reduction with a continuous depth: 24 bits at crush 0 down to 1 bit at crush 1,
-    quantising to the nearest level (ties to even).
+    quantising to the nearest level (ties to even). It keeps no memory of the signal, so its
+    prepare and reset have nothing to do.
 */
-class BitCrusher
+class BitCrusher : public mirvak::DspUnit
 {
 public:
+    void prepare (double, int) override {}
+    void reset() override {}
+
     /** Block path: one depth for the whole block. */
     void process (juce::AudioBuffer<float>& buffer, int numSamples, float crush) noexcept;
 

@@ -5,7 +5,12 @@
 
 DriveStage::DriveStage() = default;
 
-void DriveStage::prepare (int maxBlockSize)
+void DriveStage::prepare (double, int maximumBlockSize)
+{
+    grow (maximumBlockSize);
+}
+
+void DriveStage::grow (int maxBlockSize)
 {
     if (2 * maxBlockSize > capacity)
     {
@@ -37,7 +42,7 @@ void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
     const int channels = std::min (buffer.getNumChannels(), 2);
 
     if (numSamples > capacity)
-        prepare (numSamples); // a block longer than announced: the one allowed growth
+        grow (numSamples); // a block longer than announced: the one allowed growth
 
     for (int ch = 0; ch < channels; ++ch)
         scratch.copyFrom (ch, 0, buffer, ch, 0, numSamples);
@@ -66,7 +71,7 @@ void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChan
     const float amount = depth * drive;
 
     if (numSamples > capacity)
-        prepare (numSamples);
+        grow (numSamples);
 
     // The gains follow their targets sample by sample (a recurrence); the shaping itself does not
     // depend on earlier samples, so it runs as a separate loop that vectorises.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dsp/DspUnit.h"
 #include "framework/dsp/GainSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -8,15 +9,17 @@
     out = (1 − d) · x + d · shape (shape (16^d · x)), every gain smoothed.
 
     The modulated path (while the LFO moves the drive) works sample by sample and saturates with
-    three passes of the curve where the block path uses two.
+    three passes of the curve where the block path uses two. The gains carry over from block to
+    block for the life of the stage: reset() leaves them, so a transport jump never clicks.
 */
-class DriveStage
+class DriveStage : public mirvak::DspUnit
 {
 public:
     DriveStage();
 
-    /** Sizes the scratch for blocks up to maxBlockSize (twice that length). */
-    void prepare (int maxBlockSize);
+    /** Sizes the scratch for blocks up to maximumBlockSize (twice that length); the rate plays no part. */
+    void prepare (double sampleRate, int maximumBlockSize) override;
+    void reset() override {}
 
     /** Block path: drive amount 0..1 for the whole block, on the buffer's channels. */
     void process (juce::AudioBuffer<float>& buffer, int numSamples, float drive) noexcept;
@@ -27,7 +30,11 @@ public:
 
     float getCachedDrive() const noexcept { return cachedDrive; }
 
+    /** The longest block processed without growing the scratch. */
+    int getCapacity() const noexcept { return capacity; }
+
 private:
+    void grow (int maximumBlockSize);
     void updateTargets (float d) noexcept;
 
     mirvak::GainSmoother preGain { 256, 1.0f }, dryGain { 256, 1.0f }, wetGain { 256, 1.0f };

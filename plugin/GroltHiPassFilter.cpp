@@ -1,8 +1,8 @@
 #include "GroltHiPassFilter.h"
 
-void GroltHiPassFilter::prepare (float sampleRate, int)
+void GroltHiPassFilter::prepare (double sampleRate, int)
 {
-    if (coefficients.setSampleRate (sampleRate))
+    if (coefficients.setSampleRate ((float) sampleRate))
         updateDerived();
 
     reset();

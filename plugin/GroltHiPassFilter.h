@@ -11,7 +11,7 @@
 class GroltHiPassFilter final : public mirvak::MirvakFilter
 {
 public:
-    void prepare (float sampleRate, int blockSize) override;
+    void prepare (double sampleRate, int maximumBlockSize) override;
     void reset() override { s1 = s2 = s3 = s4 = 0.0f; }
     void processBlock (float* samples, int count) override;
     float processSample (float x) override;

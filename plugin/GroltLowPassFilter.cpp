@@ -1,8 +1,8 @@
 #include "GroltLowPassFilter.h"
 
-void GroltLowPassFilter::prepare (float sampleRate, int)
+void GroltLowPassFilter::prepare (double sampleRate, int)
 {
-    if (coefficients.setSampleRate (sampleRate))
+    if (coefficients.setSampleRate ((float) sampleRate))
     {
         g4 = coefficients.g * coefficients.g * coefficients.g * coefficients.g;
         n = 1.0f / (1.0f + coefficients.k * g4);

@@ -31,6 +31,9 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess)
     // The dry/wet processor's five parameters come first: indices 0..4.
     dryWet = std::make_unique<mirvak::DryWetProcessor> (params, minimumDb, maximumDb);
 
+    dspUnits = { &lfo, &driveStage, &bitCrusher, &rateReducer, switchableFilters[0].get(), switchableFilters[1].get(),
+                 dryWet.get() };
+
     auto percent = [set] (const char* id, const char* name)
     {
         return new ParamFloat (id, name, set, 0.0, 0.0, 100.0, 0.1, "%", true);
@@ -148,11 +151,17 @@ void GroltProcessor::onParamChanged (Param* param, double value, double normalis
         }
 
         // The follow-up changes carry the same source, so a user's switch and these two undo
-        // together and a host or restore change records nothing.
-        if (sync)
-            lfoSyncedPeriod->setValue ((double) GroltSyncedPeriods::indexOf (lfoClock.getPeriod()), source, &undoManager);
+        // together and a restore records nothing. After a host write they are the plugin's own
+        // changes: they go out as Secondary, unrecorded, so the host hears of them (a host's own
+        // write is never echoed, and a stale host value would otherwise be written back later).
+        const bool fromHost = source == mirvak::ChangeSource::Host;
+        const int followSource = fromHost ? (int) mirvak::ChangeSource::Secondary : source;
+        auto* followUndo = fromHost ? nullptr : &undoManager;
 
-        lfoFreeRate->setValue ((double) lfoClock.getRate(), source, &undoManager);
+        if (sync)
+            lfoSyncedPeriod->setValue ((double) GroltSyncedPeriods::indexOf (lfoClock.getPeriod()), followSource, followUndo);
+
+        lfoFreeRate->setValue ((double) lfoClock.getRate(), followSource, followUndo);
     }
     else if (param == lfoFreeRate)
     {
@@ -180,7 +189,6 @@ void GroltProcessor::growScratchBuffers (int numSamples)
     for (auto* b : { &dryBuffer, &lfoBuffer, &modBufferA })
         b->setSize (2, numSamples, false, true, false);
 
-    driveStage.prepare (numSamples);
     preparedBlockSize = numSamples;
 }
 
@@ -199,12 +207,13 @@ void GroltProcessor::prepareToPlay (double sampleRate, int blockSize)
         currentSampleRate = newRate;
         // The smoothing low-pass must stay below half the rate at very low rates.
         lfoSmoothing.setCoefficients (juce::IIRCoefficients::makeLowPass (newRate, std::min (1000.0, 0.45 * newRate)));
-
-        for (auto& f : switchableFilters)
-            f->prepare ((float) newRate, preparedBlockSize);
     }
 
-    lfo.setSampleRate ((float) currentSampleRate);
+    // Every unit, every time: a unit prepared only when the rate changes would keep buffers
+    // sized for an earlier, smaller block. Preparing a ladder clears its state, which the reset
+    // below does anyway.
+    for (auto* unit : dspUnits)
+        unit->prepare (currentSampleRate, preparedBlockSize);
 
     if (lfoClock.readHostPosition (getPlayHead()))
         lfoClock.takeTempoFromHost();
@@ -220,7 +229,7 @@ void GroltProcessor::resetAfterJump() noexcept
     for (auto& f : switchableFilters)
         f->reset();
 
-    rateReducer.resetCountdown();
+    rateReducer.reset();
 }
 
 void GroltProcessor::checkTransportJump() noexcept

@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** The effect: drive, crush, downsample, a switchable resonant filter, an LFO and the dry/wet mix.
 
@@ -76,6 +77,9 @@ public:
     /** Counts the transport jumps that reset the DSP (for tests and diagnostics). */
     int getTransportJumpCount() const noexcept { return transportJumps; }
 
+    /** Every DSP unit of the chain, in signal order: prepareToPlay prepares each of them. */
+    const std::vector<mirvak::DspUnit*>& getDspUnits() const noexcept { return dspUnits; }
+
 private:
     void growScratchBuffers (int numSamples);
     void resetAfterJump() noexcept;
@@ -130,6 +134,9 @@ private:
 
     Lfo lfo;
     juce::SingleThreadedIIRFilter lfoSmoothing;
+
+    // Filled in the constructor as the units are made, so prepareToPlay cannot miss one.
+    std::vector<mirvak::DspUnit*> dspUnits;
 
     // Transport-jump detection: the host's sample position at the previous block.
     juce::int64 previousSamplePosition = 0;

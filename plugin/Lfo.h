@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dsp/DspUnit.h"
 #include "framework/dsp/RandGen.h"
 
 #include <array>
@@ -9,15 +10,19 @@
 
     Stopping (rate 0) glides the output to 0 over 512 samples; restarting glides back to the last
     running value before the phase moves again. A request for 0 Hz before any other rate is
-    ignored, so a fresh LFO at 0 Hz holds the table value at its phase.
+    ignored, so a fresh LFO at 0 Hz holds the table value at its phase. The phase lives as long as
+    the LFO: reset() leaves it, and only the oscillator itself or a host position moves it.
 */
-class Lfo
+class Lfo : public mirvak::DspUnit
 {
 public:
     static constexpr int tableSize = 1024;
     static constexpr int randomMode = 4;
 
     Lfo();
+
+    void prepare (double newSampleRate, int) override { setSampleRate ((float) newSampleRate); }
+    void reset() override {}
 
     void setSampleRate (float newSampleRate) noexcept;
     void setRate (float hz) noexcept;

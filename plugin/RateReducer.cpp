@@ -1,25 +1,9 @@
 #include "RateReducer.h"
 
-RateReducer::RateReducer()
-    : held (1, 0.0f)
-{
-    held.reserve (2); // the first stereo block grows to two channels without allocating
-}
-
-void RateReducer::ensureChannels (int count)
-{
-    if (count > channels)
-    {
-        channels = count;
-        held.assign ((size_t) count, 0.0f);
-    }
-}
-
 template <typename HoldFn>
 void RateReducer::run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&& holdAt) noexcept
 {
-    const int numChannels = buffer.getNumChannels();
-    ensureChannels (numChannels);
+    const int numChannels = std::min (buffer.getNumChannels(), maxChannels);
     auto* const* data = buffer.getArrayOfWritePointers();
 
     for (int i = 0; i < numSamples; ++i)
@@ -48,9 +32,7 @@ void RateReducer::process (juce::AudioBuffer<float>& buffer, int numSamples, flo
     // A hold of one sample captures every sample: the audio passes, only the state moves on.
     if (hold == 1.0f && countdown <= 1.0f && numSamples > 0)
     {
-        ensureChannels (buffer.getNumChannels());
-
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int ch = 0; ch < std::min (buffer.getNumChannels(), maxChannels); ++ch)
             held[(size_t) ch] = buffer.getSample (ch, numSamples - 1);
 
         countdown = 1.0f;

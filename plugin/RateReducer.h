@@ -1,17 +1,26 @@
 #pragma once
 
+#include "framework/dsp/DspUnit.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <vector>
+#include <array>
 
 /** Sample-rate reduction by sample and hold: each captured sample is held for the smallest whole
     number of samples not below 1 ÷ ratio, from every sample (downsamp 0) to SR ÷ 100 samples
     (downsamp 1, an effective rate of 100 Hz). The countdown is reloaded, not accumulated.
+    It works on the first two channels of a buffer (the chain is stereo).
 */
-class RateReducer
+class RateReducer : public mirvak::DspUnit
 {
 public:
-    RateReducer();
+    static constexpr int maxChannels = 2;
+
+    /** Nothing to size: the held samples live in the object. */
+    void prepare (double, int) override {}
+
+    /** The next sample is captured at once. */
+    void reset() override { resetCountdown(); }
 
     /** Block path. */
     void process (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float sampleRate) noexcept;
@@ -30,12 +39,9 @@ public:
     }
 
 private:
-    void ensureChannels (int count);
-
     template <typename HoldFn>
     void run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&& holdAt) noexcept;
 
-    int channels = 1;
     float countdown = 1.0f;
-    std::vector<float> held;
+    std::array<float, maxChannels> held {};
 };

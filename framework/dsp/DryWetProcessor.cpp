@@ -8,7 +8,6 @@ namespace mirvak
 DryWetProcessor::DryWetProcessor (ParamSet& set, double minimumDbToUse, double maximumDb, int numOutputChannels)
     : minimumDb (minimumDbToUse), limiters ((size_t) std::max (numOutputChannels, 0))
 {
-    limiters.reserve (8); // later growth of the channel count stays off the allocator
     const int silenceLabelValue = Param::roundToEvenInt (minimumDb);
 
     dry = new ParamFloat ("dry", "Dry", &set, -3.0, minimumDb, maximumDb, 0.1, "dB", true);
@@ -79,11 +78,8 @@ void DryWetProcessor::paramValueChanged (Param* param, double value, double norm
 void DryWetProcessor::process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer,
                                 int numSamples, int numInputChannels, int numOutputChannels) noexcept
 {
-    const int outputs = std::min (numOutputChannels, wetBuffer.getNumChannels());
+    const int outputs = std::min ({ numOutputChannels, wetBuffer.getNumChannels(), (int) limiters.size() });
     const int dryChannels = std::min (std::min (outputs, dryBuffer.getNumChannels()), 2);
-
-    while ((int) limiters.size() < outputs)
-        limiters.emplace_back();
 
     wetSmoother.applyBlock (wetBuffer, outputs, numSamples, isWetMuted() ? 0.0f : getWetGain());
     drySmoother.applyBlock (dryBuffer, dryChannels, numSamples, isDryMuted() ? 0.0f : getDryGain());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DspUnit.h"
 #include "GainSmoother.h"
 #include "SafetyLimiter.h"
 
@@ -18,17 +19,23 @@ namespace mirvak
 
     It creates its five parameters in the given set ("dry", "wet", "bypassDrySignal",
     "bypassWetSignal", "dryWetLink") and listens to them; the gains and flags it derives are read
-    by the audio thread.
+    by the audio thread. It mixes up to the number of output channels it was made for; the gains
+    and limiters carry over from block to block for its whole life, so prepare and reset leave them.
 */
-class DryWetProcessor : public Param::Listener
+class DryWetProcessor : public Param::Listener,
+                        public DspUnit
 {
 public:
     DryWetProcessor (ParamSet& set, double minimumDb, double maximumDb, int numOutputChannels = 2);
     ~DryWetProcessor() override;
 
+    void prepare (double, int) override {}
+    void reset() override {}
+
     /** out = wetGain · wet + dryGain · dry, each gain ramped over 256 samples, then a safety
         limiter per output channel. wet is the host buffer and receives the result. When the input
-        and output channel counts differ, dry channel 0 feeds every output. */
+        and output channel counts differ, dry channel 0 feeds every output. Channels beyond the
+        number the processor was made for are left alone. */
     void process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer, int numSamples,
                   int numInputChannels, int numOutputChannels) noexcept;
 

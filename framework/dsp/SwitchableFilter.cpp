@@ -21,13 +21,13 @@ MirvakFilter* SwitchableFilter::getFilter (int index) const noexcept
     return index >= 0 && index < (int) filters.size() ? filters[(size_t) index].get() : nullptr;
 }
 
-void SwitchableFilter::prepare (float sampleRate, int blockSize)
+void SwitchableFilter::prepare (double sampleRate, int maximumBlockSize)
 {
     for (auto& f : filters)
-        f->prepare (sampleRate, blockSize);
+        f->prepare (sampleRate, maximumBlockSize);
 
-    if (blockSize > capacity)
-        ensureCapacity (blockSize);
+    if (maximumBlockSize > capacity)
+        ensureCapacity (maximumBlockSize);
 }
 
 void SwitchableFilter::ensureCapacity (int count)

@@ -25,7 +25,7 @@ public:
     MirvakFilter* getFilter (int index) const noexcept;
     int getNumFilters() const noexcept { return (int) filters.size(); }
 
-    void prepare (float sampleRate, int blockSize) override;
+    void prepare (double sampleRate, int maximumBlockSize) override;
     void reset() override;
     void processBlock (float* samples, int count) override;
     float processSample (float x) override;
@@ -47,6 +47,9 @@ public:
     bool isFading() const noexcept { return fading; }
     bool isSwitching() const noexcept { return switching; }
     float getFadeGain() const noexcept { return fadeGain; }
+
+    /** The longest block the work buffers hold without growing. */
+    int getCapacity() const noexcept { return capacity; }
 
     static constexpr int crossfadeLength = 256;
 

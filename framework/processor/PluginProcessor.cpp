@@ -19,10 +19,11 @@ namespace
     };
 }
 
-PluginProcessor::PluginProcessor (SettingsAccess settingsAccess)
+PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      settingsAccess (settingsAccessToUse)
 {
     auto options = getPropertiesFileOptions();
     options.doNotSave = options.doNotSave || settingsAccess == SettingsAccess::none;
@@ -44,6 +45,7 @@ juce::PropertiesFile::Options PluginProcessor::getPropertiesFileOptions() const
 
 PluginProcessor::~PluginProcessor()
 {
+    stopTimer();
     cancelPendingUpdate();
 
     // The preset managers listen to the parameter set and the mapper: they go first.
@@ -82,12 +84,17 @@ void PluginProcessor::initialise()
     midiPresetManager = std::make_unique<PresetFileManager> (*this, *midiMapper, getFactoryMidiPresetFolder(), juce::File(),
                                                              getUserMidiPresetFolder(), ".pmpreset", settings.get());
 
-    midiPrograms->fillOnce (getMidiProgramsFolder(), [this] (const juce::File& f) { return presetManager->isValidPresetFile (f); });
+    // The user's program presets; an instance without the user's settings (a renderer) is
+    // given its list by its owner, so that it behaves the same on every machine.
+    if (settingsAccess == SettingsAccess::user)
+        midiPrograms->fillOnce (getMidiProgramsFolder(), [this] (const juce::File& f) { return presetManager->isValidPresetFile (f); });
 
     // A new instance starts with the user's default frozen set.
     params.setFrozenStates (settings->readFrozenDefaults (params));
 
     afterInitialise();
+
+    startTimer (30); // program changes left by the audio thread
 
     // Under AAX the default preset's values become the parameters' defaults; the current values
     // stay (loading the default preset is the preset manager's work).
@@ -108,10 +115,25 @@ HostParameter* PluginProcessor::getHostParameter (int index) const noexcept
 }
 
 //==============================================================================
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.inputBuses.size() != 1 || layouts.outputBuses.size() != 1)
+        return false;
+
+    const auto in = layouts.getMainInputChannelSet();
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
+        && (in == juce::AudioChannelSet::stereo() || in == juce::AudioChannelSet::mono());
+}
+
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // Left on for the calling thread on purpose: the audio thread stays denormal-free.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    // A mono input reaches the chain on both channels; the output channel above the input holds
+    // whatever the host left there.
+    if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 
     flushPendingReports();
 
@@ -149,11 +171,8 @@ void PluginProcessor::processMidi (juce::MidiBuffer& midi)
             // Only the number crosses to the message thread, which does the loading.
             const int program = message.getProgramChangeNumber();
 
-            if (program < midiPrograms->size())
-            {
-                pendingProgram.store (program);
-                triggerAsyncUpdate();
-            }
+            if (program < programList.load()->size())
+                pendingProgram.store (program); // the message thread's timer loads it
         }
     }
 }
@@ -166,9 +185,11 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 //==============================================================================
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Hosts may save from a thread of their own (autosaves): everything read here is atomic or
+    // read under its owner's lock.
     juce::XmlElement root (getName());
-    root.setAttribute ("pluginEditorWidth", editorWidth);
-    root.setAttribute ("pluginEditorHeight", editorHeight);
+    root.setAttribute ("pluginEditorWidth", getEditorWidth());
+    root.setAttribute ("pluginEditorHeight", getEditorHeight());
     root.setAttribute ("isMidiEnabled", isMidiEnabled() ? "1" : "0");
     root.setAttribute ("isMidiProgramChangeEnabled", isProgramChangeEnabled() ? "1" : "0");
     root.setAttribute ("ccMidiChan", getMidiChannel());
@@ -205,20 +226,26 @@ bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
     if (root == nullptr || root->getTagName() != getName())
         return false;
 
-    editorWidth = NumberText::intAttribute (*root, "pluginEditorWidth", -1);
-    editorHeight = NumberText::intAttribute (*root, "pluginEditorHeight", -1);
+    setEditorSize (NumberText::intAttribute (*root, "pluginEditorWidth", -1),
+                   NumberText::intAttribute (*root, "pluginEditorHeight", -1));
     setMidiEnabled (readXmlBool (*root, "isMidiEnabled"));
     setProgramChangeEnabled (readXmlBool (*root, "isMidiProgramChangeEnabled"));
     setMidiChannel (NumberText::intAttribute (*root, "ccMidiChan", 0));
 
     frozenManager->clearFrozen();
 
-    if (presetManager != nullptr)
+    // Some hosts restore from a thread of their own. The values (parameters, mapping, flags) are
+    // atomics and apply at once on any thread; the current presets' files, recent list and
+    // listeners belong to the message thread, which takes them over.
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    const bool onMessageThread = mm == nullptr || mm->isThisTheMessageThread();
+
+    if (onMessageThread && presetManager != nullptr)
         presetManager->loadStateFromXml (*root, {});
     else
         params.loadFrom (*root);
 
-    if (midiPresetManager != nullptr)
+    if (onMessageThread && midiPresetManager != nullptr)
         midiPresetManager->loadStateFromXml (*root, {});
     else
         midiMapper->loadFrom (*root);
@@ -227,7 +254,25 @@ bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
 
     // Last, so a frozen parameter holds the value the chunk gave it.
     frozenManager->loadFrom (*root);
+
+    if (! onMessageThread && (presetManager != nullptr || midiPresetManager != nullptr))
+    {
+        {
+            const juce::SpinLock::ScopedLockType sl (pendingRestoreLock);
+            pendingRestore = std::move (root);
+        }
+
+        triggerAsyncUpdate();
+    }
+
     return true;
+}
+
+void PluginProcessor::restoreCurrentPresets (const juce::XmlElement& root)
+{
+    for (auto* manager : { presetManager.get(), midiPresetManager.get() })
+        if (manager != nullptr)
+            manager->restoreCurrentPreset (root);
 }
 
 //==============================================================================
@@ -316,11 +361,39 @@ void PluginProcessor::handleAsyncUpdate()
 {
     flushPendingReports();
 
-    const int program = pendingProgram.exchange (-1);
+    std::unique_ptr<juce::XmlElement> restored;
 
-    if (program >= 0 && presetManager != nullptr)
-        if (auto* element = midiPrograms->getElement (program))
-            presetManager->loadStateFromXml (*element, juce::File (midiPrograms->getPath (program)));
+    {
+        const juce::SpinLock::ScopedLockType sl (pendingRestoreLock);
+        restored = std::move (pendingRestore);
+    }
+
+    if (restored != nullptr)
+        restoreCurrentPresets (*restored);
+}
+
+void PluginProcessor::timerCallback()
+{
+    applyPendingProgramChange();
+}
+
+void PluginProcessor::useMidiPrograms (MidiProgramList* list) noexcept
+{
+    programList.store (list != nullptr ? list : &midiPrograms.get());
+}
+
+bool PluginProcessor::applyPendingProgramChange()
+{
+    const int program = pendingProgram.exchange (-1);
+    auto& programs = *programList.load();
+
+    if (program < 0 || presetManager == nullptr)
+        return false;
+
+    if (auto* element = programs.getElement (program))
+        return presetManager->loadStateFromXml (*element, juce::File (programs.getPath (program)));
+
+    return false;
 }
 
 bool PluginProcessor::isRunningAsAax() const noexcept

@@ -28,10 +28,13 @@ namespace mirvak
 */
 class PluginProcessor : public juce::AudioProcessor,
                         public Param::Listener,
-                        public juce::AsyncUpdater
+                        public juce::AsyncUpdater,
+                        private juce::Timer
 {
 public:
-    /** Told about the MIDI switches, the channel filter and MIDI learn (the footer shows them). */
+    /** Told about the MIDI switches, the channel filter and MIDI learn (the footer shows them).
+        Called on the thread that made the change: a state restore may come from a host's worker
+        thread, so a listener that draws only records the change and acts on the message thread. */
     class Listener
     {
     public:
@@ -65,6 +68,10 @@ public:
     using juce::AudioProcessor::removeListener;
 
     void releaseResources() override {}
+
+    /** Stereo out, from a stereo or a mono input (a mono input feeds both channels of the chain).
+        Nothing else: the chain and the dry/wet mix are built for two channels. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     double getTailLengthSeconds() const override { return 0.0; }
@@ -113,7 +120,19 @@ public:
     /** The preset managers of the parameters and of the MIDI mapping; null before initialise(). */
     PresetFileManager* getPresetManager() noexcept { return presetManager.get(); }
     PresetFileManager* getMidiPresetManager() noexcept { return midiPresetManager.get(); }
-    MidiProgramList& getMidiPrograms() noexcept { return *midiPrograms; }
+    MidiProgramList& getMidiPrograms() noexcept { return *programList.load(); }
+
+    /** Makes program changes select from another list than the one shared by the instances of
+        the process (which only a processor with the user's settings fills, from the user's
+        "MIDI Programs" folder); nullptr goes back to the shared one. The list must outlive its
+        use; call it before processing starts. */
+    void useMidiPrograms (MidiProgramList* list) noexcept;
+
+    /** Loads the preset of the last program change processBlock received, if any; true when one
+        was loaded. A message-thread timer does this every 30 ms (the audio thread only leaves the
+        program number, so it neither posts messages nor allocates); an offline renderer, which
+        runs no message loop, calls it between blocks, as a host's message thread would. */
+    bool applyPendingProgramChange();
 
     /** The bank folders: factory and designers under the common data folder, user ones under
         the user's; each manager's, created by initialise() when missing. */
@@ -154,9 +173,13 @@ public:
     Param* getMidiLearnTarget() const noexcept { return midiLearnTarget.load(); }
     bool isMidiLearning() const noexcept { return midiLearnCount > 0; }
 
-    int getEditorWidth() const noexcept { return editorWidth; }
-    int getEditorHeight() const noexcept { return editorHeight; }
-    void setEditorSize (int width, int height) noexcept { editorWidth = width; editorHeight = height; }
+    int getEditorWidth() const noexcept { return editorWidth.load (std::memory_order_relaxed); }
+    int getEditorHeight() const noexcept { return editorHeight.load (std::memory_order_relaxed); }
+    void setEditorSize (int width, int height) noexcept
+    {
+        editorWidth.store (width, std::memory_order_relaxed);
+        editorHeight.store (height, std::memory_order_relaxed);
+    }
 
     //==============================================================================
     void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
@@ -172,6 +195,7 @@ protected:
     std::unique_ptr<PreferencesStateManager> preferencesManager;
     std::unique_ptr<PresetFileManager> presetManager, midiPresetManager;
     juce::SharedResourcePointer<MidiProgramList> midiPrograms;
+    std::atomic<MidiProgramList*> programList { &midiPrograms.get() };
     std::atomic<int> pendingProgram { -1 }; // set by the audio thread, loaded on the message thread
 
     /** Reports the changes that were made while the host was setting a parameter. */
@@ -183,6 +207,10 @@ protected:
 
 private:
     void notifyListeners (const std::function<void (Listener&)>& fn);
+    void timerCallback() override;
+    void restoreCurrentPresets (const juce::XmlElement& root);
+
+    const SettingsAccess settingsAccess;
 
     ListenerArray<Listener> listeners;
     std::vector<HostParameter*> hostParameters; // owned by juce::AudioProcessor
@@ -193,7 +221,12 @@ private:
     // initialisation, so marking and flushing never allocate.
     std::unique_ptr<std::atomic<bool>[]> pendingReports;
     std::atomic<bool> anyPendingReport { false };
-    int editorWidth = -1, editorHeight = -1;
+    std::atomic<int> editorWidth { -1 }, editorHeight { -1 };
+
+    // A state restored off the message thread: its values apply at once, its current presets
+    // (files, recent list, listeners) on the message thread.
+    juce::SpinLock pendingRestoreLock;
+    std::unique_ptr<juce::XmlElement> pendingRestore;
     std::atomic<Param*> midiLearnTarget { nullptr };
     int midiLearnCount = 0;
     std::atomic<int> midiChannel { 0 };

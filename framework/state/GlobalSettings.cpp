@@ -71,39 +71,60 @@ static bool valuesAreSafeToParse (const juce::XmlElement& document)
     return true;
 }
 
-/** A settings file JUCE cannot read safely is moved aside, kept as "<name>.damaged", so the plugin
-    starts with defaults and the user's file is not lost: bytes XmlInput refuses (not UTF-8, far
-    too large, a processing instruction that hangs the parser, broken references), UTF-16 text
-    (never written by us, and decoded by JUCE without those checks), and documents whose stored
-    values JUCE would mishandle later. Text that is not a settings document at all is kept the same
-    way rather than overwritten by the next save. */
-static const juce::File& setAsideIfUnreadable (const juce::File& file)
+/** True when JUCE can read the settings file safely: bytes XmlInput accepts (UTF-8, not too
+    large, no processing instruction that hangs the parser, no broken references), not UTF-16 text
+    (never written by us, and decoded by JUCE without those checks), a settings document, and no
+    stored value JUCE would mishandle later. A missing file is readable: it starts empty. */
+static bool isSafeToLoad (const juce::File& file)
 {
     if (! file.existsAsFile())
-        return file;
+        return true;
 
     juce::MemoryBlock data;
-    const bool tooLarge = file.getSize() > (juce::int64) XmlInput::maxBytes;
-    bool readable = ! tooLarge && file.loadFileAsData (data);
+
+    if (file.getSize() > (juce::int64) XmlInput::maxBytes || ! file.loadFileAsData (data))
+        return false;
+
+    if (data.getSize() == 0)
+        return true;
 
     // JUCE's loader writes each stored element back as single-line XML, which crashes when an
     // element follows text: such a file is not loaded either.
-    if (readable && data.getSize() > 0)
-    {
-        auto xml = XmlInput::parse (data.getData(), data.getSize());
-        readable = xml != nullptr && xml->hasTagName ("PROPERTIES")
-                    && ! hasElementAfterText (*xml) && valuesAreSafeToParse (*xml);
-    }
+    auto xml = XmlInput::parse (data.getData(), data.getSize());
+    return xml != nullptr && xml->hasTagName ("PROPERTIES") && ! hasElementAfterText (*xml) && valuesAreSafeToParse (*xml);
+}
 
-    if (! readable)
-        file.moveFileTo (file.getNonexistentSibling().withFileExtension (file.getFileExtension() + ".damaged"));
+juce::File GlobalSettings::getBackupFileFor (const juce::File& file)
+{
+    // "Grolt.settings.damaged", then "Grolt.settings (2).damaged" and so on: an earlier backup is
+    // never replaced.
+    return file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling();
+}
 
-    return file;
+/** The file the settings live in. A file JUCE cannot read safely is moved aside as a backup, so
+    the plugin starts with defaults and the user's file is not lost; when it cannot be moved, the
+    settings live in memory only (an empty File), so that file is neither parsed nor overwritten. */
+static juce::File fileToUse (const juce::File& file)
+{
+    if (isSafeToLoad (file))
+        return file;
+
+    if (file.moveFileTo (GlobalSettings::getBackupFileFor (file)))
+        return file;
+
+    return {};
+}
+
+static juce::PropertiesFile::Options optionsFor (const juce::File& file, juce::PropertiesFile::Options options)
+{
+    options.doNotSave = options.doNotSave || file == juce::File();
+    return options;
 }
 
 GlobalSettings::GlobalSettings (const juce::File& file, const juce::PropertiesFile::Options& options)
-    : properties (std::make_unique<juce::PropertiesFile> (setAsideIfUnreadable (file), options))
 {
+    const auto usable = fileToUse (file);
+    properties = std::make_unique<juce::PropertiesFile> (usable, optionsFor (usable, options));
 }
 
 GlobalSettings::~GlobalSettings()

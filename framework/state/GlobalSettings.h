@@ -26,6 +26,9 @@ public:
     /** ~/.config (or $XDG_CONFIG_HOME) / company / product / product.settings. */
     static juce::File getDefaultFile (const juce::String& company, const juce::String& product);
 
+    /** Where a damaged settings file is kept: beside it, under a name no earlier backup has. */
+    static juce::File getBackupFileFor (const juce::File& file);
+
     /** The options the file is opened with: XML, saved 10 ms after a change, no process lock. */
     static juce::PropertiesFile::Options makeOptions (const juce::String& company, const juce::String& product);
 

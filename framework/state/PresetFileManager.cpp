@@ -16,10 +16,10 @@ PresetFileManager::LoadPresetFileAction::LoadPresetFileAction (PresetFileManager
 
 bool PresetFileManager::LoadPresetFileAction::perform()
 {
-    if (auto xml = XmlInput::parseFile (file))
-        manager.loadStateFromXml (*xml, file);
-
-    return true;
+    // A file that no longer parses (deleted or damaged since it was listed) loads nothing, and an
+    // undo step that does nothing is not recorded.
+    auto xml = XmlInput::parseFile (file);
+    return xml != nullptr && manager.loadStateFromXml (*xml, file);
 }
 
 bool PresetFileManager::LoadPresetFileAction::undo()
@@ -176,9 +176,7 @@ bool PresetFileManager::loadPresetFile (const juce::File& file, juce::UndoManage
 
 bool PresetFileManager::loadStateFromXml (const juce::XmlElement& element, const juce::File& file)
 {
-    const auto lastLoadedTag = "LastLoadedPreset" + firstTag();
-
-    if (auto* last = element.getChildByName (lastLoadedTag))
+    if (auto* last = element.getChildByName (lastLoadedTag()))
     {
         const auto path = last->getStringAttribute ("preset", currentPath);
 
@@ -210,7 +208,7 @@ bool PresetFileManager::loadStateFromXml (const juce::XmlElement& element, const
 
     if (file != juce::File() && isValidPresetFile (file))
     {
-        currentPath = file.getFullPathName();
+        setCurrentPath (file.getFullPathName());
         notify ([&] (auto& l) { l.presetLoaded (this, file, file.getFileNameWithoutExtension()); });
         updateRecent (currentPath, true);
         modified = false;
@@ -220,15 +218,56 @@ bool PresetFileManager::loadStateFromXml (const juce::XmlElement& element, const
     return true;
 }
 
+void PresetFileManager::restoreCurrentPreset (const juce::XmlElement& state)
+{
+    auto* last = state.getChildByName (lastLoadedTag());
+
+    if (last == nullptr)
+        return;
+
+    const juce::File file (last->getStringAttribute ("preset"));
+
+    if (juce::File::isAbsolutePath (file.getFullPathName()) && isValidPresetFile (file))
+    {
+        setCurrentPath (file.getFullPathName());
+        updateRecent (currentPath, true);
+
+        if (auto xml = XmlInput::parseFile (file))
+        {
+            description = getDescription (*xml);
+            author = getAuthor (*xml);
+        }
+    }
+
+    const juce::File current (currentPath);
+    modified = last->getBoolAttribute ("dirty", false);
+    notify ([&] (auto& l) { l.presetLoaded (this, current, current.getFileNameWithoutExtension()); });
+    notify ([&] (auto& l) { l.presetDirtyChanged (this, current, modified.load()); });
+}
+
+void PresetFileManager::setCurrentPath (const juce::String& path)
+{
+    const juce::SpinLock::ScopedLockType sl (currentPathLock);
+    currentPath = path;
+}
+
+juce::String PresetFileManager::getCurrentPresetPath() const
+{
+    const juce::SpinLock::ScopedLockType sl (currentPathLock);
+    return currentPath;
+}
+
 void PresetFileManager::writeState (juce::XmlElement& parent)
 {
     for (auto* m : stateManagers)
         m->saveInto (parent);
 
-    if (currentPath.isNotEmpty())
+    const auto path = getCurrentPresetPath();
+
+    if (path.isNotEmpty())
     {
-        auto* last = parent.createNewChildElement ("LastLoadedPreset" + firstTag());
-        last->setAttribute ("preset", currentPath);
+        auto* last = parent.createNewChildElement (lastLoadedTag());
+        last->setAttribute ("preset", path);
         last->setAttribute ("dirty", modified.load() ? "1" : "0");
     }
 }
@@ -349,7 +388,7 @@ bool PresetFileManager::deletePreset (const juce::File& file)
     userPresets.removeString (path);
 
     if (path == currentPath)
-        currentPath.clear();
+        setCurrentPath ({});
 
     notify ([&] (auto& l) { l.presetDeleted (this, file, file.getFileNameWithoutExtension()); });
     updateRecent (path, false);
@@ -358,9 +397,13 @@ bool PresetFileManager::deletePreset (const juce::File& file)
 
 bool PresetFileManager::createBank (const juce::File& folder)
 {
-    const bool created = folder != juce::File() && folder.createDirectory().wasOk();
+    // createDirectory() succeeds for a folder that already exists; a plain file of that name
+    // makes it fail.
+    if (folder == juce::File() || ! folder.createDirectory().wasOk() || ! folder.isDirectory())
+        return false;
+
     notify ([&] (auto& l) { l.bankCreated (this, folder); });
-    return created;
+    return true;
 }
 
 juce::File PresetFileManager::presetFileFor (const juce::File& folder, const juce::String& name) const
@@ -421,7 +464,7 @@ bool PresetFileManager::loadStateFromText (const juce::String& text)
 
     // A pasted state never names a current preset: drop any "LastLoadedPreset" it carries.
     if (xml != nullptr)
-        xml->deleteAllChildElementsWithTagName ("LastLoadedPreset" + firstTag());
+        xml->deleteAllChildElementsWithTagName (lastLoadedTag());
 
     return xml != nullptr && loadStateFromXml (*xml, {});
 }

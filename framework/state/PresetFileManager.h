@@ -46,6 +46,13 @@ public:
     bool isValidPresetFile (const juce::File& file) const;
     bool loadPresetFile (const juce::File& file, juce::UndoManager* undoManager);
     bool loadStateFromXml (const juce::XmlElement& element, const juce::File& file);
+
+    /** Takes the current preset and its modified mark from a host state whose values were
+        already loaded (the state was restored off the message thread): the values stay as they
+        are; the preset becomes current, enters the recent list and the listeners hear of it. */
+    void restoreCurrentPreset (const juce::XmlElement& state);
+
+    /** Writes the state managers' elements and the current preset; safe on any thread. */
     void writeState (juce::XmlElement& parent);
     bool savePresetToFile (const juce::File& file);
 
@@ -83,8 +90,9 @@ public:
     juce::String getDescription (const juce::File& file) const;
     juce::String getAuthor (const juce::File& file) const;
 
-    const juce::String& getCurrentPresetPath() const noexcept { return currentPath; }
-    juce::String getCurrentPresetName() const { return juce::File (currentPath).getFileNameWithoutExtension(); }
+    /** The current preset's file; safe to call on any thread (a host saving its state). */
+    juce::String getCurrentPresetPath() const;
+    juce::String getCurrentPresetName() const { return juce::File (getCurrentPresetPath()).getFileNameWithoutExtension(); }
     const juce::String& getCurrentDescription() const noexcept { return description; }
     const juce::String& getCurrentAuthor() const noexcept { return author; }
     bool isModified() const noexcept { return modified.load(); }
@@ -122,6 +130,8 @@ private:
     juce::StringArray scan (const juce::File& folder) const;
     void rescanUser();
     void setModified (bool shouldBeModified);
+    void setCurrentPath (const juce::String& path);
+    juce::String lastLoadedTag() const { return "LastLoadedPreset" + firstTag(); }
     void updateRecent (const juce::String& path, bool add);
     void writeRecent();
     bool isInReadOnlyBank (const juce::File& file) const;
@@ -136,7 +146,8 @@ private:
     PluginProcessor& processor;
     GlobalSettings* settings;
     juce::Array<PresetStateManager*> stateManagers;
-    juce::String currentPath, description, author;
+    juce::String currentPath, description, author; // written on the message thread only
+    mutable juce::SpinLock currentPathLock; // taken to write currentPath, and to read it off the message thread
     std::atomic<bool> modified { false }; // set from any thread by parameter changes
     std::atomic<bool> dirtyNoticePending { false }; // the audio thread's mark, announced by the timer
     juce::String extension;

@@ -4,7 +4,8 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& p = fuzzProcessor();
-    static const auto file = juce::File::createTempFile (".settings");
+    static const auto folder = fuzzFolder ("settings");
+    const auto file = folder.getChildFile ("Grolt.settings");
     file.replaceWithData (data, size);
 
     mirvak::GlobalSettings settings (file, mirvak::GlobalSettings::makeOptions ("Pelmor", "Grolt"));
@@ -16,5 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     settings.setRecentFiles ("PARAMS", "/a.pmpreset");
     settings.writeFrozenDefaults (p.getParamSet());
     p.getFrozenManager().clearFrozen();
+
+    // Damaged inputs are kept aside under names of their own; a run of millions must not fill the disk.
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*.damaged"))
+        f.deleteFile();
+
     return 0;
 }

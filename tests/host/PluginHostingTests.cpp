@@ -2,6 +2,7 @@
 // checks what the host sees: the parameters, automation writes, changes the plugin reports
 // itself, and bypass.
 
+#include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "support/TestSignals.h"
 
@@ -9,23 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace juce
-{
-    // JUCE's own message pump on Linux; modal loops are off in this build.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-    void pumpMessages (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
-
     struct Counter : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float v) override { values.push_back (v); }
@@ -81,6 +67,7 @@ namespace
         return nullptr;
     }
 
+    /** Plays blocks as a host does, with the message thread's work done between them. */
     void runBlocks (juce::AudioPluginInstance& p, int count)
     {
         juce::AudioBuffer<float> buffer (2, 256);
@@ -90,7 +77,7 @@ namespace
         {
             testsignals::fillSine (buffer, 440.0, 48000.0, 0.25f);
             p.processBlock (buffer, midi);
-            pumpMessages (20);
+            messagepump::drain();
         }
     }
 
@@ -108,18 +95,44 @@ namespace
         return result;
     }
 
-    /** The plugin's "PARAMS" element, read back from the state a VST3 host saves. */
-    std::unique_ptr<juce::XmlElement> vst3PluginParams (juce::AudioPluginInstance& plugin)
+    /** The plugin's own "PARAMS" element, read back from the state the host saves: what the
+        plugin holds, not the host's cache of it. VST3 wraps the plugin's chunk in base64 inside
+        XML; LV2 stores it as a base64 string property in Turtle text. */
+    std::unique_ptr<juce::XmlElement> pluginParams (juce::AudioPluginInstance& plugin)
     {
         juce::MemoryBlock chunk;
         plugin.getStateInformation (chunk);
-        auto outer = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        juce::String base64;
 
-        if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
-            return nullptr;
+        if (auto outer = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize()))
+        {
+            if (auto* component = outer->getChildByName ("IComponent"))
+                base64 = component->getAllSubText();
+        }
+        else
+        {
+            // The one long quoted literal of the Turtle document.
+            const auto text = chunk.toString();
+
+            for (int start = text.indexOfChar ('"'); start >= 0; start = text.indexOfChar (start + 1, '"'))
+            {
+                const int end = text.indexOfChar (start + 1, '"');
+
+                if (end < 0)
+                    break;
+
+                if (end - start > base64.length())
+                    base64 = text.substring (start + 1, end);
+
+                start = end;
+            }
+        }
 
         juce::MemoryBlock inner;
-        inner.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
+
+        if (base64.isEmpty() || ! inner.fromBase64Encoding (base64.trim()))
+            return nullptr;
+
         auto root = juce::AudioProcessor::getXmlFromBinary (inner.getData(), (int) inner.getSize());
 
         if (root == nullptr || root->getChildByName ("PARAMS") == nullptr)
@@ -175,17 +188,16 @@ TEST_P (HostedPlugin, ShowsTheParametersAndTakesAutomation)
         EXPECT_EQ (params[11]->getNumSteps(), 2);
     }
 
-    // Host automation of drive reaches the plugin.
+    // Host automation of drive reaches the plugin itself, not only the host's cache.
     drive->setValue (0.5f);
     runBlocks (*plugin, 4);
-    EXPECT_NEAR (drive->getValue(), 0.5f, 1e-6f);
+    auto state = pluginParams (*plugin);
+    ASSERT_NE (state, nullptr);
+    EXPECT_NEAR (state->getDoubleAttribute ("drive"), 50.0, 1e-4);
 
     if (isVst3())
     {
         EXPECT_EQ (drive->getCurrentValueAsText(), "50.00");
-        auto state = vst3PluginParams (*plugin);
-        ASSERT_NE (state, nullptr);
-        EXPECT_NEAR (state->getDoubleAttribute ("drive"), 50.0, 1e-4);
     }
 
     plugin->releaseResources();
@@ -210,26 +222,25 @@ TEST_P (HostedPlugin, ReportsItsOwnChangesToTheHost)
     wet->addListener (&wetReports);
     const float target = (float) ((3.0 + 48.0) / 66.0); // +3 dB
     dry->setValue (target);
-    runBlocks (*plugin, 6);
-    wet->removeListener (&wetReports);
+    runBlocks (*plugin, 2);
 
-    EXPECT_NEAR (dry->getValue(), target, 1e-4f);
+    auto state = pluginParams (*plugin);
+    ASSERT_NE (state, nullptr);
+    EXPECT_NEAR (state->getDoubleAttribute ("dry"), 3.0, 1e-4);
+    EXPECT_NEAR (state->getDoubleAttribute ("wet"), 3.0, 1e-4);
 
-    if (isVst3())
+    // JUCE's VST3 hosting passes a plugin's output parameter changes to its edit controller only,
+    // so only LV2's host side can show the report itself.
+    if (! isVst3())
     {
-        // JUCE's VST3 hosting passes a plugin's output parameter changes to its edit controller
-        // only, so the host-side cache cannot show them; the plugin's state shows the result.
-        auto state = vst3PluginParams (*plugin);
-        ASSERT_NE (state, nullptr);
-        EXPECT_NEAR (state->getDoubleAttribute ("dry"), 3.0, 1e-4);
-        EXPECT_NEAR (state->getDoubleAttribute ("wet"), 3.0, 1e-4);
-    }
-    else
-    {
-        EXPECT_NEAR (wet->getValue(), target, 1e-4f);
+        EXPECT_TRUE (messagepump::until ([&] { return ! wetReports.values.empty(); }));
+        runBlocks (*plugin, 4); // anything still on its way arrives
         ASSERT_EQ (wetReports.values.size(), 1u);
         EXPECT_NEAR (wetReports.values[0], target, 1e-4f);
+        EXPECT_NEAR (wet->getValue(), target, 1e-4f);
     }
+
+    wet->removeListener (&wetReports);
 
     plugin->releaseResources();
 }
@@ -300,15 +311,37 @@ TEST_P (HostedPlugin, SavesAndRestoresItsState)
     EXPECT_NEAR (findParam (*fresh, "Drive")->getValue(), 0.5f, 1e-6f);
     EXPECT_NEAR (findParam (*fresh, "Filter Type")->getValue(), 1.0f, 1e-6f);
 
-    if (isVst3())
-    {
-        auto params = vst3PluginParams (*fresh);
-        ASSERT_NE (params, nullptr);
-        EXPECT_NEAR (params->getDoubleAttribute ("drive"), 50.0, 1e-4);
-        EXPECT_EQ (params->getIntAttribute ("filterType"), 1);
-    }
+    auto params = pluginParams (*fresh);
+    ASSERT_NE (params, nullptr);
+    EXPECT_NEAR (params->getDoubleAttribute ("drive"), 50.0, 1e-4);
+    EXPECT_EQ (params->getIntAttribute ("filterType"), 1);
 
     fresh->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values ("VST3", "LV2"));
+
+TEST (Validator, LeavesNothingBehind)
+{
+    // The LV2 run needs a private HOME for the bundle; it must go on every way out.
+    TempFolder tmp;
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("TMPDIR", {});
+    setenv ("TMPDIR", tmp.folder.getFullPathName().toRawUTF8(), 1);
+
+    juce::ChildProcess validator;
+    const bool started = validator.start (juce::StringArray { GROLT_VALIDATE_PATH, "--level", "1", "--lv2-bundle",
+                                                              GROLT_LV2_BUNDLE_PATH, GROLT_LV2_URI });
+    if (previous.isEmpty())
+        unsetenv ("TMPDIR");
+    else
+        setenv ("TMPDIR", previous.toRawUTF8(), 1);
+
+    ASSERT_TRUE (started);
+
+    const auto output = validator.readAllProcessOutput();
+    validator.waitForProcessToFinish (120000);
+    EXPECT_EQ (validator.getExitCode(), 0u) << output;
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories + juce::File::ignoreHiddenFiles), 0)
+        << tmp.folder.findChildFiles (juce::File::findFilesAndDirectories, false).getFirst().getFullPathName();
+    EXPECT_TRUE (GROLT_LV2_BUNDLE_PATH[0] != 0 && juce::File (GROLT_LV2_BUNDLE_PATH).isDirectory()); // the bundle itself stays
+}

@@ -66,15 +66,28 @@ TEST (GroltFactoryPresets, EveryPresetLoadsAndRendersWithinBounds)
         EXPECT_LT (peak, 4.5f); // the limiter keeps it near 1; nothing explodes
     }
 
-    // The factory MIDI presets load into the mapper.
+    // Each factory MIDI preset loads into the mapper as exactly the assignment its file holds:
+    // every parameter it names on its controller, every other parameter unassigned.
     const juce::File midiFolder (GROLT_ASSETS_DIR "/presets/midi");
     int midiPresets = 0;
     for (const auto& entry : juce::RangedDirectoryIterator (midiFolder, false, "*.pmpreset"))
     {
-        ASSERT_TRUE (p.getMidiPresetManager()->loadPresetFile (entry.getFile(), nullptr)) << entry.getFile().getFullPathName();
+        const auto name = entry.getFile().getFileName();
+        ASSERT_TRUE (p.getMidiPresetManager()->loadPresetFile (entry.getFile(), nullptr)) << name;
+        auto xml = juce::parseXML (entry.getFile());
+        ASSERT_NE (xml, nullptr) << name;
+        auto* mapping = xml->getChildByName ("MIDIMAPPING");
+        ASSERT_NE (mapping, nullptr) << name;
+        ASSERT_GT (mapping->getNumAttributes(), 0) << name;
+
+        for (int i = 0; i < p.getParamSet().size(); ++i)
+        {
+            const auto& id = p.getParamSet().getParam (i)->getId();
+            EXPECT_EQ (p.getMidiMapper().getControllerFor (id), mapping->getIntAttribute (id, -1)) << name << ": " << id;
+        }
+
         ++midiPresets;
     }
-    EXPECT_GE (midiPresets, 2);
-    EXPECT_EQ (p.getMidiMapper().getControllerFor ("drive") >= 0 || p.getMidiMapper().getControllerFor ("lowpassFreq") >= 0, true);
+    EXPECT_EQ (midiPresets, 3);
     p.setPlayHead (nullptr);
 }

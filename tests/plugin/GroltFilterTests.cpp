@@ -29,25 +29,44 @@ namespace
     }
 }
 
-TEST (GroltFilters, PassBandIsNearUnityForSmallSignals)
+TEST (GroltFilters, PassBandGainFollowsTheLadderFormula)
 {
-    // The ladder's pass band sits within half a decibel of unity (its input reaches the output
-    // through three stages, so the level drifts a little with the cutoff).
-    struct Case { float cutoff; double hz; float gain; };
-    const Case lowPass[] = { { 8000.0f, 100.0, 1.0397f }, { 1000.0f, 100.0, 0.9417f }, { 20000.0f, 50.0, 1.0657f } };
+    // The low-pass's output adds a little of its stage states to the cascade. Worked through at DC
+    // with no resonance: every stage passes x and each state holds c·x with c = 1 − g, so the gain
+    // is 1 + c·g²/2: unity at both ends of the range and at most 2/27 above it (+0.62 dB, where
+    // g = 2/3). The high-pass's pass band is at the other end: at half the sample rate its gain is
+    // exactly unity for every cutoff. Small signals keep the saturating stages linear; at low
+    // cutoffs the single-precision states nearly cancel, so the check stays at 1 kHz and above.
+    const double rate = 48000.0;
+    const float amplitude = 0.01f;
 
-    for (const auto& c : lowPass)
+    /** Output ÷ input once settled, for a constant (DC) or an alternating (Nyquist) input. */
+    auto settledGain = [&] (auto& filter, float cutoff, bool alternating)
     {
-        GroltLowPassFilter lp;
-        const float g = sineGain (lp, c.hz, 48000.0, 0.1f, c.cutoff, 0.0f);
-        EXPECT_NEAR (g, c.gain, 1e-3f) << c.cutoff;
-        EXPECT_NEAR (g, 1.0f, 0.07f) << c.cutoff;
-    }
+        filter.prepare (rate, 512);
+        filter.setParameters (cutoff, 0.0f);
+        float y = 0.0f;
 
-    GroltHiPassFilter hp;
-    EXPECT_NEAR (sineGain (hp, 2000.0, 48000.0, 0.1f, 100.0f, 0.0f), 0.9931f, 1e-3f);
-    GroltHiPassFilter top;
-    EXPECT_NEAR (sineGain (top, 15000.0, 48000.0, 0.1f, 100.0f, 0.0f), 1.0f, 1e-3f);
+        for (int i = 0; i < 2 * (int) rate; ++i)
+            y = filter.processSample (alternating && (i & 1) != 0 ? -amplitude : amplitude);
+
+        return std::abs (y) / amplitude;
+    };
+
+    for (float cutoff : { 1000.0f, 5000.0f, 8000.0f, 16000.0f, 20000.0f })
+    {
+        const double d = 2.0 * std::tan (juce::MathConstants<double>::pi * cutoff / rate);
+        const double g = d / (d + 2.0);
+        const double expected = 1.0 + (1.0 - g) * g * g / 2.0;
+
+        GroltLowPassFilter lp;
+        const float measured = settledGain (lp, cutoff, false);
+        EXPECT_NEAR (measured, expected, 1.0e-3) << cutoff;
+        EXPECT_LE (measured, 1.0 + 2.0 / 27.0 + 1.0e-4) << cutoff;
+
+        GroltHiPassFilter hp;
+        EXPECT_NEAR (settledGain (hp, cutoff, true), 1.0f, 1.0e-4f) << cutoff;
+    }
 }
 
 TEST (GroltFilters, StopBandIsAttenuated)

@@ -3,10 +3,9 @@
 
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
-
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
 TEST (GroltMidiPrograms, ProgramChangesSelectTheProgramPresets)
 {
@@ -30,22 +29,33 @@ TEST (GroltMidiPrograms, ProgramChangesSelectTheProgramPresets)
         juce::AudioBuffer<float> buffer (2, 64);
         buffer.clear();
         p.processBlock (buffer, midi);
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    };
+
+    // The audio thread only leaves the number; the message thread loads the preset shortly after.
+    auto driveBecomes = [&] (double value)
+    {
+        return messagepump::until ([&] { return p.getParamById ("drive")->getValue() == value; });
     };
 
     sendProgram (1);
-    EXPECT_EQ (p.getParamById ("drive")->getValue(), 0.0); // selection off
+    EXPECT_FALSE (p.applyPendingProgramChange()); // selection off: nothing was left to load
 
     p.setProgramChangeEnabled (true);
     p.setMidiChannel (3); // the channel filter is for controllers only
     sendProgram (1);
-    EXPECT_EQ (p.getParamById ("drive")->getValue(), 20.0);
+    EXPECT_TRUE (driveBecomes (20.0));
     EXPECT_EQ (p.getPresetManager()->getCurrentPresetName(), "01 Program");
     sendProgram (2);
-    EXPECT_EQ (p.getParamById ("drive")->getValue(), 30.0);
-    sendProgram (3);
-    EXPECT_EQ (p.getParamById ("drive")->getValue(), 30.0);
+    EXPECT_TRUE (driveBecomes (30.0));
+    sendProgram (3); // beyond the list: ignored
+    EXPECT_FALSE (p.applyPendingProgramChange());
     sendProgram (0);
-    EXPECT_EQ (p.getParamById ("drive")->getValue(), 10.0);
+    EXPECT_TRUE (driveBecomes (10.0));
+
+    // Several changes before the message thread runs: only the last one loads.
+    sendProgram (2);
+    sendProgram (1);
+    EXPECT_TRUE (p.applyPendingProgramChange());
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 20.0);
     EXPECT_FALSE (p.getUndoManager().canUndo());
 }

@@ -3,8 +3,11 @@
 
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace ChangeSource = mirvak::ChangeSource;
 
@@ -234,6 +237,39 @@ TEST (GroltPresets, HostStateRemembersThePresetAndItsChunkValuesWin)
     EXPECT_EQ (other.getPresetManager()->getCurrentDescription(), "");
 }
 
+TEST (GroltPresets, HostsMaySaveAndRestoreFromTheirOwnThreads)
+{
+    Fixture f;
+    const auto a = writePreset (f.folders.userPresets(), "A", 10);
+    f.presets().loadPresetFile (a, nullptr);
+    f.p->getParamById ("drive")->setValue (25, ChangeSource::Gesture, nullptr);
+    f.p->getMidiMapper().mapController (7, "crush");
+    f.p->setEditorSize (800, 338);
+
+    juce::MemoryBlock chunk;
+    std::thread ([&] { f.p->getStateInformation (chunk); }).join();
+
+    GroltProcessor other;
+    other.initialise();
+    std::thread ([&] { other.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
+
+    // The values apply at once, on the host's thread...
+    EXPECT_EQ (other.getParamById ("drive")->getValue(), 25.0);
+    EXPECT_EQ (other.getMidiMapper().getControllerFor ("crush"), 7);
+    EXPECT_EQ (other.getEditorWidth(), 800);
+
+    // ...and the current preset, which belongs to the message thread, follows there.
+    EXPECT_TRUE (messagepump::until ([&] { return other.getPresetManager()->getCurrentPresetName() == "A"; }));
+    EXPECT_TRUE (other.getPresetManager()->isModified());
+    EXPECT_EQ (other.getPresetManager()->getRecentPresets()[0], a.getFullPathName());
+    EXPECT_EQ (other.getParamById ("drive")->getValue(), 25.0); // the chunk's values still win
+
+    // Saved again, it is the same state.
+    juce::MemoryBlock again;
+    other.getStateInformation (again);
+    EXPECT_EQ (again, chunk);
+}
+
 TEST (GroltPresets, TypedNamesStayInsideTheirFolder)
 {
     Fixture f;
@@ -269,4 +305,37 @@ TEST (GroltPresets, NewInstancesStartWithTheDefaultFrozenSet)
     next.initialise();
     EXPECT_TRUE (next.getParamById ("wet")->isFrozen());
     EXPECT_FALSE (next.getParamById ("dry")->isFrozen());
+}
+
+TEST (GroltPresets, FailuresAreReportedAsFailures)
+{
+    Fixture f;
+    const auto a = writePreset (f.folders.userPresets(), "A", 10);
+    const auto b = writePreset (f.folders.userPresets(), "B", 20);
+    ASSERT_TRUE (f.presets().loadPresetFile (a, nullptr));
+
+    // A preset damaged after it was listed: loading it is no undo step that does nothing.
+    auto& undo = f.p->getUndoManager();
+    undo.clearUndoHistory();
+    b.replaceWithText ("<Grolt><PARAMS drive=");
+    EXPECT_FALSE (undo.perform (new mirvak::PresetFileManager::LoadPresetFileAction (f.presets(), b)));
+    EXPECT_FALSE (undo.canUndo());
+    EXPECT_EQ (f.drive(), 10.0);
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), a.getFullPathName());
+
+    // A bank that cannot be made is not announced.
+    struct Banks : mirvak::PresetFileManagerListener
+    {
+        void bankCreated (mirvak::PresetFileManager*, const juce::File& folder) override { created.add (folder); }
+        juce::Array<juce::File> created;
+    } banks;
+
+    f.presets().addListener (&banks);
+    const auto taken = f.folders.userPresets().getChildFile ("Taken");
+    taken.replaceWithText ("a file, not a folder");
+    EXPECT_FALSE (f.presets().createBank (taken));
+    const auto fresh = f.folders.userPresets().getChildFile ("Fresh");
+    EXPECT_TRUE (f.presets().createBank (fresh));
+    f.presets().removeListener (&banks);
+    EXPECT_EQ (banks.created, juce::Array<juce::File> ({ fresh }));
 }

@@ -175,7 +175,7 @@ TEST (GroltProcessor, StateRoundTripOfEverything)
     a.getParamById ("lfoSyncedPeriod")->setValue (25, mirvak::ChangeSource::Gesture, nullptr);
     a.getParamById ("crush")->setFrozen (true);
     a.getMidiMapper().mapController (10, "lowpassFreq");
-    a.getPreferencesManager().getPreferences().set ("zoom", "1.5");
+    a.getPreferencesManager().setValue ("zoom", "1.5");
     a.setMidiEnabled (true);
     a.setProgramChangeEnabled (true);
     a.setMidiChannel (9);
@@ -196,7 +196,7 @@ TEST (GroltProcessor, StateRoundTripOfEverything)
     EXPECT_TRUE (b.getParamById ("crush")->isFrozen());
     EXPECT_FALSE (b.getParamById ("wet")->isFrozen());
     EXPECT_EQ (b.getMidiMapper().getControllerFor ("lowpassFreq"), 10);
-    EXPECT_EQ (b.getPreferencesManager().getPreferences()["zoom"], "1.5");
+    EXPECT_EQ (b.getPreferencesManager().getValue ("zoom"), "1.5");
     EXPECT_TRUE (b.isMidiEnabled());
     EXPECT_TRUE (b.isProgramChangeEnabled());
     EXPECT_EQ (b.getMidiChannel(), 9);
@@ -254,4 +254,124 @@ TEST (GroltProcessor, DamagedChunksChangeNothingAndMissingPartsTakeDefaults)
     EXPECT_FALSE (p.getParamById ("crush")->isFrozen());
     EXPECT_EQ (p.getParamById ("drive")->getValue(), 30.0); // no PARAMS: values unchanged
     EXPECT_EQ (p.getEditorWidth(), -1);
+}
+
+TEST (GroltProcessor, AcceptsOnlyTheLayoutsTheChainHandles)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { Set in, out; bool accepted; };
+    const Case cases[] = {
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), true },
+        { Set::mono(), Set::mono(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::stereo(), Set::create5point1(), false },
+        { Set::disabled(), Set::stereo(), false },
+        { Set::discreteChannels (10), Set::discreteChannels (10), false },
+    };
+
+    GroltProcessor p;
+    p.initialise();
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted) << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+TEST (GroltProcessor, AMonoInputFeedsBothChannels)
+{
+    // Mono in, stereo out sounds exactly like the same signal on both inputs of a stereo layout.
+    auto render = [] (bool monoInput)
+    {
+        GroltProcessor p;
+        p.initialise();
+
+        if (monoInput)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (juce::AudioChannelSet::mono());
+            layout.outputBuses.add (juce::AudioChannelSet::stereo());
+            EXPECT_TRUE (p.setBusesLayout (layout));
+        }
+
+        p.getParamById ("drive")->setValue (60.0, mirvak::ChangeSource::Restore, nullptr);
+        p.getParamById ("crush")->setValue (30.0, mirvak::ChangeSource::Restore, nullptr);
+        p.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> out (2, 256 * 8);
+        juce::MidiBuffer midi;
+
+        for (int k = 0; k < 8; ++k)
+        {
+            juce::AudioBuffer<float> block (out.getArrayOfWritePointers(), 2, k * 256, 256);
+            testsignals::fillSine (block, 220.0, 48000.0, 0.5f);
+
+            if (monoInput)
+                block.applyGain (1, 0, 256, 0.0f); // what the host leaves above the input: not signal
+
+            p.processBlock (block, midi);
+        }
+
+        return out;
+    };
+
+    const auto mono = render (true), stereo = render (false);
+    EXPECT_TRUE (testsignals::buffersEqual (mono, stereo));
+    EXPECT_GT (mono.getMagnitude (1, 0, mono.getNumSamples()), 0.1f);
+}
+
+TEST (GroltProcessor, FollowUpsOfAHostSwitchReachTheHost)
+{
+    // The host switches the LFO to sync; the plugin picks the matching period itself. That change
+    // is the plugin's own: the host must hear of it, once, after its own write.
+    struct HostSide : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { reports.emplace_back (index, value); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<std::pair<int, float>> reports;
+    };
+
+    GroltProcessor p;
+    p.initialise();
+    p.prepareToPlay (48000.0, 256);
+    auto& set = p.getParamSet();
+    const int syncIndex = set.indexOf (p.getParamById ("lfoSyncOrFree"));
+    const int periodIndex = set.indexOf (p.getParamById ("lfoSyncedPeriod"));
+    const int rateIndex = set.indexOf (p.getParamById ("lfoFreeRate"));
+
+    p.getParamById ("lfoFreeRate")->setValue (4.0, mirvak::ChangeSource::Restore, nullptr); // 2 beats at 120 bpm: 1/8
+    HostSide host;
+    p.addListener (&host);
+    p.getHostParameter (syncIndex)->setValue (1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    p.processBlock (buffer, midi);
+    p.processBlock (buffer, midi);
+    p.removeListener (&host);
+
+    const auto period = p.getParamById ("lfoSyncedPeriod");
+    EXPECT_EQ (period->getText ((float) period->getValue(), 0), "1/8");
+
+    auto reportsOf = [&] (int index)
+    {
+        return std::count_if (host.reports.begin(), host.reports.end(), [index] (auto& r) { return r.first == index; });
+    };
+
+    EXPECT_EQ (reportsOf (syncIndex), 0); // the host's own write is never echoed
+    EXPECT_EQ (reportsOf (periodIndex), 1);
+    EXPECT_LE (reportsOf (rateIndex), 1);
+
+    for (const auto& [index, value] : host.reports)
+    {
+        if (index == periodIndex)
+            EXPECT_FLOAT_EQ (value, (float) period->getNormalisedValue());
+    }
+
+    EXPECT_FALSE (p.getUndoManager().canUndo()); // host changes record nothing
 }

@@ -60,7 +60,7 @@ TEST (Saturation, SmallSignalsPassLargeOnesApproachOne)
 TEST (DriveStage, BlockPathAtFullDriveIsTwoPassesOfTheCurve)
 {
     DriveStage drive;
-    drive.prepare (512);
+    drive.prepare (48000.0, 512);
     auto warmUp = constant (2, 512, 0.0f);
     drive.process (warmUp, 512, 1.0f); // the gains reach their targets
 
@@ -77,7 +77,7 @@ TEST (DriveStage, BlockPathAtFullDriveIsTwoPassesOfTheCurve)
 TEST (DriveStage, ZeroDrivePassesTheSignalAfterTheStartUpRamp)
 {
     DriveStage drive;
-    drive.prepare (512);
+    drive.prepare (48000.0, 512);
     auto b = constant (2, 512, 0.3f);
     drive.process (b, 512, 0.0f);
 
@@ -92,7 +92,7 @@ TEST (DriveStage, ZeroDrivePassesTheSignalAfterTheStartUpRamp)
 TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
 {
     DriveStage drive;
-    drive.prepare (512);
+    drive.prepare (48000.0, 512);
     std::vector<float> lfo (512);
 
     // lfo at 1 with full depth: the drive amount is 0, the signal passes.

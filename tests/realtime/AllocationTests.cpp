@@ -3,6 +3,7 @@
 // the other suites.
 
 #include "plugin/GroltProcessor.h"
+#include "support/TempFolder.h"
 #include "support/TestPlayHead.h"
 #include "support/TestSignals.h"
 
@@ -43,18 +44,40 @@ extern "C" void* realloc (void* p, std::size_t size) { count(); return __libc_re
 
 TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
 {
+    TempFolder programFolder;
+    for (int i = 0; i < 2; ++i)
+        programFolder.file ("Program " + juce::String (i) + ".pmpreset")
+            .replaceWithText ("<Grolt><PARAMS drive=\"" + juce::String (30 * i) + "\"/></Grolt>");
+
     GroltProcessor p;
     p.initialise();
     TestPlayHead head;
     p.setPlayHead (&head);
-    p.prepareToPlay (48000.0, 512);
 
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
+    // A host may prepare again with a larger block and the same rate: every unit must follow.
+    p.prepareToPlay (48000.0, 512);
+    p.prepareToPlay (48000.0, 4096);
+
+    mirvak::MidiProgramList programs;
+    programs.fillOnce (programFolder.folder, [&] (const juce::File& f) { return p.getPresetManager()->isValidPresetFile (f); });
+    ASSERT_EQ (programs.size(), 2);
+    p.useMidiPrograms (&programs);
+    p.setMidiEnabled (true);
+    p.setProgramChangeEnabled (true);
+    p.getMidiMapper().mapController (20, "drive");
+    p.startMidiLearn ("crush"); // the next controller moved is learnt, on the audio thread
+
+    juce::AudioBuffer<float> buffer (2, 4096);
+    juce::MidiBuffer midi, noMidi;
     midi.ensureSize (256);
-    // Every path: block and modulated stages, both filter types, fades, LFO shapes, sync,
-    // host automation on the audio thread, a transport jump, blocks shorter than announced.
-    // The parameters are looked up before counting starts.
+    noMidi.ensureSize (256);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 90), 0);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 40), 3);
+    midi.addEvent (juce::MidiMessage::programChange (1, 1), 5);
+
+    // Every path: block and modulated stages, both filter types, fades, LFO shapes, sync, every
+    // switch turned on and off again, host automation on the audio thread, a transport jump,
+    // blocks at the announced size and shorter. The parameters are looked up before counting.
     struct Write { juce::AudioProcessorParameter* host; float normalised; };
     std::vector<std::vector<Write>> writes;
 
@@ -66,8 +89,9 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
             { { "filterFreqModDepth", 80 }, { "filterResModDepth", 80 }, { "lfoWaveform", 3 } },
             { { "filterType", 1 }, { "hipassFreq", 900 }, { "hipassRes", 0.7 } },
             { { "bypassFilter", 1 } },
-            { { "bypassFilter", 0 }, { "lfoSyncOrFree", 1 }, { "lfoSyncedPeriod", 22 } },
-            { { "dryWetLink", 1 }, { "dry", 6 }, { "bypassWetSignal", 1 } },
+            { { "bypassFilter", 0 }, { "lfoSyncOrFree", 1 }, { "lfoSyncedPeriod", 22 }, { "filterType", 0 } },
+            { { "dryWetLink", 1 }, { "dry", 6 }, { "bypassWetSignal", 1 }, { "bypassDrySignal", 1 } },
+            { { "dryWetLink", 0 }, { "bypassWetSignal", 0 }, { "bypassDrySignal", 0 }, { "lfoSyncOrFree", 0 }, { "bypassFilter", 1 } },
         };
 
         for (const auto& step : steps)
@@ -90,17 +114,19 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
     std::thread audioThread ([&]
     {
         CountScope scope;
+        bool first = true;
 
         for (const auto& step : writes)
         {
             for (const auto& w : step)
                 w.host->setValue (w.normalised);
 
-            for (int block : { 512, 100, 1, 512 })
+            for (int block : { 4096, 100, 1, 4096 })
             {
                 testsignals::fillSine (buffer, 220.0, 48000.0, 0.8f);
                 juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, block);
-                p.processBlock (view, midi);
+                p.processBlock (view, first ? midi : noMidi);
+                first = false;
                 head.advance (block, 48000.0);
             }
 
@@ -112,6 +138,12 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
 
     audioThread.join();
     EXPECT_EQ (counted, 0);
+
+    // The MIDI did reach the processor: the controller, the learnt one and the program change.
+    EXPECT_EQ (p.getMidiMapper().getControllerFor ("crush"), 21);
+    EXPECT_TRUE (p.applyPendingProgramChange());
+    p.stopMidiLearn();
+    p.useMidiPrograms (nullptr);
     p.setPlayHead (nullptr);
 }
 

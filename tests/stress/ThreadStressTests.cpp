@@ -1,12 +1,15 @@
 // The audio thread processes with host automation, MIDI controllers and MIDI learn while the
 // message thread loads presets, undoes and redoes, saves and restores state, freezes parameters
-// and adds and removes parameter listeners, as an editor opening and closing would. Bounded in
-// time; run under ThreadSanitizer it shows any data race on these paths.
+// and adds and removes parameter listeners, as an editor opening and closing would, and a host
+// worker thread saves and restores the state as autosaves and session loads do. Bounded in time;
+// afterwards nothing may be lost or inconsistent, in every build; under ThreadSanitizer it also
+// shows any data race on these paths.
 //
 // GROLT_STRESS_SECONDS sets the duration (default 2).
 
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
+#include "support/MessagePump.h"
 #include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +86,25 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
         }
     });
 
+    // A host's worker thread: autosaves all the time, and now and then restores a session.
+    std::atomic<long> workerSaves { 0 };
+    std::thread worker ([&]
+    {
+        juce::Random random (3);
+
+        while (! stop.load())
+        {
+            juce::MemoryBlock state;
+            p.getStateInformation (state);
+            workerSaves.fetch_add (state.getSize() > 0 ? 1 : 0);
+
+            if (random.nextInt (8) == 0)
+                p.setStateInformation (savedState.getData(), (int) savedState.getSize());
+
+            std::this_thread::yield();
+        }
+    });
+
     juce::Random random (2);
     const auto presetFiles = p.getPresetManager()->getUserPresets();
     const auto end = juce::Time::getMillisecondCounterHiRes() + stressSeconds() * 1000.0;
@@ -91,6 +113,8 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
     while (juce::Time::getMillisecondCounterHiRes() < end)
     {
         ++rounds;
+
+        messagepump::drain(); // what the worker thread's restores hand over
 
         switch (random.nextInt (9))
         {
@@ -110,7 +134,10 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
                     p.getParamSet().getParam (i)->addListener (widgets.back().get());
                 }
                 for (int i = 0; i < numParams; ++i)
+                {
                     p.getParamSet().getParam (i)->removeListener (widgets[(size_t) i].get());
+                    EXPECT_GE (widgets[(size_t) i]->heard.load(), 1); // at least the value it was given on arrival
+                }
                 break;
             }
             case 7:
@@ -130,18 +157,63 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
 
     stop = true;
     audio.join();
+    worker.join();
+    messagepump::drain();
     p.setPlayHead (nullptr);
 
     EXPECT_GT (blocks.load(), 10);
     EXPECT_GT (rounds, 10);
+    EXPECT_GT (workerSaves.load(), 10);
+    EXPECT_FALSE (p.isMidiLearning());
 
-    // The instance still works and still saves a state that loads.
+    // Every value is one its parameter can hold.
+    for (int i = 0; i < numParams; ++i)
+    {
+        auto* param = p.getParamSet().getParam (i);
+        EXPECT_GE (param->getValue(), std::min (param->getMin(), param->getMax())) << param->getId();
+        EXPECT_LE (param->getValue(), std::max (param->getMin(), param->getMax())) << param->getId();
+    }
+
+    // Nothing was lost in the churn of listeners: the processor still hears every parameter
+    // (its audio caches follow) and the host hears every change the plugin makes.
+    struct HostSide : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { reports.emplace_back (index, value); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<std::pair<int, float>> reports;
+    } host;
+
+    p.addListener (&host);
+
+    for (int i = 0; i < numParams; ++i)
+        p.getParamSet().getParam (i)->setFrozen (false);
+
+    for (int i = 0; i < numParams; ++i)
+    {
+        auto* param = p.getParamSet().getParam (i);
+        const double target = param->getNormalisedValue() < 0.5 ? param->getMax() : param->getMin();
+        host.reports.clear();
+        param->setValue (target, mirvak::ChangeSource::Gesture, nullptr);
+        const auto normalised = (float) param->getNormalisedValue();
+        EXPECT_TRUE (std::any_of (host.reports.begin(), host.reports.end(),
+                                  [&] (auto& r) { return r.first == i && r.second == normalised; })) << param->getId();
+    }
+
+    p.removeListener (&host);
+    const auto& cache = p.getCache();
+    EXPECT_EQ (cache.drive.load(), (float) p.getParamById ("drive")->getNormalisedValue());
+    EXPECT_EQ (cache.crushModDepth.load(), (float) p.getParamById ("crushModDepth")->getNormalisedValue());
+    EXPECT_EQ (cache.lowpassFreq.load(), (float) p.getParamById ("lowpassFreq")->getValue());
+    EXPECT_EQ (cache.filterActive.load(), p.getParamById ("bypassFilter")->getValue() < 0.5);
+    EXPECT_EQ (cache.lfoMode.load(), GroltProcessor::lfoModeForWaveform (p.getParamById ("lfoWaveform")->getValue()));
+
+    // The instance still saves a state that another one restores and saves back unchanged.
     juce::MemoryBlock finalState;
     p.getStateInformation (finalState);
     GroltProcessor other;
     other.initialise();
-    other.setStateInformation (finalState.getData(), (int) finalState.getSize());
+    ASSERT_TRUE (other.restoreState (finalState.getData(), (int) finalState.getSize()));
     juce::MemoryBlock again;
     other.getStateInformation (again);
-    EXPECT_GT (again.getSize(), 100u);
+    EXPECT_EQ (again, finalState);
 }

@@ -335,3 +335,90 @@ TEST (GroltRender, MidiFilesDriveMappedControllers)
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_TRUE (run.output.contains ("not a Standard MIDI File")) << run.output;
 }
+
+TEST (GroltRender, ProgramChangesSelectPresetsFromTheNamedFolderAtTheNextBlock)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 48000.0, 9600);
+
+    // A state that lets program changes act, as a user's session would have it.
+    const auto state = tmp.file ("programs.state");
+    {
+        juce::XmlElement root ("Grolt");
+        root.setAttribute ("isMidiEnabled", "1");
+        root.setAttribute ("isMidiProgramChangeEnabled", "1");
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (root, chunk);
+        state.replaceWithData (chunk.getData(), chunk.getSize());
+    }
+
+    const auto programs = tmp.file ("programs");
+    programs.createDirectory();
+    programs.getChildFile ("00 Clean.pmpreset").replaceWithText ("<Grolt><PARAMS drive=\"0\"/></Grolt>");
+    programs.getChildFile ("01 Dirty.pmpreset").replaceWithText ("<Grolt><PARAMS drive=\"100\" crush=\"40\"/></Grolt>");
+
+    auto writeMidi = [&] (const juce::String& name, int program)
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::programChange (1, program), 0.0);
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (960);
+        file.addTrack (track);
+        const auto f = tmp.file (name);
+        juce::FileOutputStream out (f);
+        EXPECT_TRUE (file.writeTo (out));
+        return f.getFullPathName();
+    };
+
+    const auto toDirty = writeMidi ("dirty.mid", 1);
+    const auto toNowhere = writeMidi ("nowhere.mid", 5);
+
+    // Never dropped silently: without the folder the run stops before writing anything.
+    auto run = runRender ({ "--state", state.getFullPathName(), "--midi", toDirty, in.getFullPathName(),
+                            tmp.file ("refused.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_TRUE (run.output.contains ("--midi-programs")) << run.output;
+    EXPECT_FALSE (tmp.file ("refused.wav").exists());
+
+    run = runRender ({ "--state", state.getFullPathName(), "--midi", toDirty, "--midi-programs", programs.getFullPathName(),
+                       in.getFullPathName(), tmp.file ("program.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    ASSERT_EQ (runRender ({ in.getFullPathName(), tmp.file ("clean.wav").getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runRender ({ "--set", "drive=100", "--set", "crush=40", in.getFullPathName(),
+                            tmp.file ("dirty.wav").getFullPathName() }).exitCode, 0);
+
+    auto readAll = [&] (const juce::String& name)
+    {
+        auto reader = openAudio (tmp.file (name));
+        juce::AudioBuffer<float> b (2, 9600);
+        reader->read (&b, 0, 9600, 0, true, true);
+        return b;
+    };
+
+    const auto program = readAll ("program.wav"), clean = readAll ("clean.wav"), dirty = readAll ("dirty.wav");
+
+    // The first block (512 samples) plays as before the change; from the next one on the preset
+    // applies, and once its gains have settled the output is the preset's own.
+    float firstBlock = 0.0f, settled = 0.0f;
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 9600; ++i)
+        {
+            if (i < 512)
+                firstBlock = std::max (firstBlock, std::abs (program.getSample (ch, i) - clean.getSample (ch, i)));
+            else if (i >= 4800)
+                settled = std::max (settled, std::abs (program.getSample (ch, i) - dirty.getSample (ch, i)));
+        }
+
+    EXPECT_EQ (firstBlock, 0.0f);
+    EXPECT_LT (settled, 1.0e-4f);
+    EXPECT_GT (std::abs (program.getSample (0, 6000) - clean.getSample (0, 6000))
+               + std::abs (program.getSample (0, 6001) - clean.getSample (0, 6001)), 0.01f);
+
+    // A program with no preset in the folder changes nothing, and the user is told.
+    run = runRender ({ "--state", state.getFullPathName(), "--midi", toNowhere, "--midi-programs", programs.getFullPathName(),
+                       in.getFullPathName(), tmp.file ("nowhere.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.contains ("warning: program 5 has no preset")) << run.output;
+}

@@ -145,6 +145,9 @@ int main (int argc, char* argv[])
 
     bar.reset();
 
+    for (const auto& warning : renderer.getWarnings())
+        std::fprintf (stderr, "grolt-render: warning: %s\n", warning.toRawUTF8());
+
     if (result.failed())
         return fail (result);
 

@@ -227,6 +227,44 @@ CliResult OfflineRenderer::loadMidi (double sampleRate)
     return CliResult::ok();
 }
 
+CliResult OfflineRenderer::loadMidiPrograms()
+{
+    bool changesPrograms = false;
+
+    for (int i = 0; i < midiEvents.getNumEvents() && ! changesPrograms; ++i)
+        changesPrograms = midiEvents.getEventPointer (i)->message.isProgramChange();
+
+    // Program changes act only when the state enables MIDI and program changes.
+    if (! changesPrograms || ! processor.isMidiEnabled() || ! processor.isProgramChangeEnabled())
+        return CliResult::ok();
+
+    if (options.midiProgramsPath.isEmpty())
+        return CliResult::usage ("'" + options.midiPath + "' changes programs and the state enables program changes; "
+                                 "name the folder of presets they select with --midi-programs DIR");
+
+    const auto folder = resolve (options.midiProgramsPath);
+
+    if (! folder.isDirectory())
+        return CliResult::runtime ("cannot read MIDI programs '" + options.midiProgramsPath + "': no such folder");
+
+    auto* presets = processor.getPresetManager();
+    midiPrograms.fillOnce (folder, [presets] (const juce::File& f) { return presets != nullptr && presets->isValidPresetFile (f); });
+    processor.useMidiPrograms (&midiPrograms);
+
+    // As in a host, a program with no preset changes nothing; the user hears of it here.
+    juce::SortedSet<int> unknown;
+
+    for (int i = 0; i < midiEvents.getNumEvents(); ++i)
+        if (const auto& m = midiEvents.getEventPointer (i)->message; m.isProgramChange() && m.getProgramChangeNumber() >= midiPrograms.size())
+            unknown.add (m.getProgramChangeNumber());
+
+    for (const int program : unknown)
+        warnings.add ("program " + juce::String (program) + " has no preset in '" + options.midiProgramsPath + "' ("
+                      + juce::String (midiPrograms.size()) + " found); its changes are ignored");
+
+    return CliResult::ok();
+}
+
 CliResult OfflineRenderer::applySetting (const juce::String& id, const juce::String& valueText)
 {
     auto* param = processor.getParamById (id);
@@ -289,6 +327,15 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     if (! (sampleRate >= 1000.0 && sampleRate <= 768000.0))
         return CliResult::runtime ("'" + options.inputPath + "' has an unsupported sample rate");
 
+    if (options.midiPath.isNotEmpty())
+    {
+        if (auto r = loadMidi (sampleRate); r.failed())
+            return r;
+
+        if (auto r = loadMidiPrograms(); r.failed())
+            return r;
+    }
+
     // The temporary file lives beside OUTPUT so the final rename stays on one file system.
     juce::TemporaryFile temp (outputFile, juce::TemporaryFile::useHiddenFile);
     std::unique_ptr<juce::AudioFormatWriter> writer;
@@ -308,18 +355,15 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
         stream.release(); // now owned by the writer
     }
 
-    if (options.midiPath.isNotEmpty())
-        if (auto r = loadMidi (sampleRate); r.failed())
-            return r;
-
     RenderPlayHead playHead (options, sampleRate);
     processor.setPlayHead (&playHead);
 
-    // However the loop ends, the processor must not keep the play head that dies here.
+    // However the loop ends, the processor must not keep the play head and program list that die
+    // here.
     struct Release
     {
-        juce::AudioProcessor& p;
-        ~Release() { p.releaseResources(); p.setPlayHead (nullptr); }
+        mirvak::PluginProcessor& p;
+        ~Release() { p.releaseResources(); p.setPlayHead (nullptr); p.useMidiPrograms (nullptr); }
     } release { processor };
 
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
@@ -356,6 +400,9 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
             midi.addEvent (message, (int) (message.getTimeStamp() - (double) position));
         }
         processor.processBlock (buffer, midi);
+
+        // What a host's message thread does between blocks: load the preset a program change chose.
+        processor.applyPendingProgramChange();
 
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))
             return CliResult::runtime ("cannot write '" + options.outputPath + "': the disk refused the data");

@@ -10,6 +10,10 @@
     source Restore, prepareToPlay at the file's rate, then blocks of the chosen size with a play
     head reporting tempo, signature, a ppq position that follows the samples and the playing flag.
 
+    MIDI program changes are applied at the next block boundary, as a host's message thread
+    would, from the folder --midi-programs names (never from the user's own folders, so a render
+    is the same on every machine).
+
     The output is written to a temporary file beside OUTPUT and renamed only when the whole file
     was written, so a failed run never leaves a partial file or touches an existing one.
 */
@@ -29,6 +33,10 @@ public:
     /** Checks the files, renders and writes OUTPUT. */
     CliResult render (const ProgressCallback& progress = {});
 
+    /** Things the run did not do that the user may have expected (program changes with no
+        preset to select); main prints them. */
+    const juce::StringArray& getWarnings() const noexcept { return warnings; }
+
     /** The parameter id closest to a mistyped one (edit distance), for "did you mean". */
     static juce::String closestId (const juce::String& wrongId, const juce::StringArray& ids);
 
@@ -36,10 +44,13 @@ private:
     CliResult loadPreset();
     CliResult loadState();
     CliResult loadMidi (double sampleRate);
+    CliResult loadMidiPrograms();
     CliResult checkWritable (const juce::String& path) const;
     CliResult applySetting (const juce::String& id, const juce::String& valueText);
 
     mirvak::PluginProcessor& processor;
     const RenderOptions& options;
     juce::MidiMessageSequence midiEvents; // time stamps in samples at the input's rate
+    mirvak::MidiProgramList midiPrograms;
+    juce::StringArray warnings;
 };

@@ -56,6 +56,10 @@ juce::String getRenderUsage()
            "  --preset FILE         load the \"PARAMS\" element of a preset file before any --set\n"
            "  --state FILE          restore a saved host state (binary) before the preset and --set\n"
            "  --midi FILE           play a Standard MIDI File's events into the blocks they fall in\n"
+           "  --midi-programs DIR   the presets MIDI program changes select (program N = the N-th\n"
+           "                        .pmpreset of DIR and its subfolders in name order, from 0);\n"
+           "                        needed when the MIDI file changes programs and the state\n"
+           "                        enables program changes\n"
            "  --save-preset FILE    write the resulting settings as a preset file\n"
            "  --save-state FILE     write the resulting host state (binary)\n"
            "  --block-size N        host block size, 1..65536 (default 512)\n"
@@ -142,7 +146,8 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
             options.settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
                                            value.fromFirstOccurrenceOf ("=", false, false).trim());
         }
-        else if (name == "--preset" || name == "--save-preset" || name == "--state" || name == "--save-state" || name == "--midi")
+        else if (name == "--preset" || name == "--save-preset" || name == "--state" || name == "--save-state"
+                 || name == "--midi" || name == "--midi-programs")
         {
             if (! takeValue (value) || value.isEmpty())
                 return missing();
@@ -151,7 +156,8 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
                          : name == "--save-preset" ? options.savePresetPath
                          : name == "--state"       ? options.statePath
                          : name == "--save-state"  ? options.saveStatePath
-                                                   : options.midiPath;
+                         : name == "--midi"        ? options.midiPath
+                                                   : options.midiProgramsPath;
             target = value;
         }
         else if (name == "--block-size")
@@ -244,8 +250,9 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
 
     if (positional.isEmpty() && savesSomething)
     {
-        if (options.midiPath.isNotEmpty())
-            return CliResult::usage ("--midi needs INPUT and OUTPUT files to render");
+        if (options.midiPath.isNotEmpty() || options.midiProgramsPath.isNotEmpty())
+            return CliResult::usage (juce::String (options.midiPath.isNotEmpty() ? "--midi" : "--midi-programs")
+                                     + " needs INPUT and OUTPUT files to render");
 
         return CliResult::ok(); // settings only, no audio
     }

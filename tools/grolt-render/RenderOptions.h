@@ -14,6 +14,7 @@ struct RenderOptions
     Mode mode = Mode::Render;
     juce::String inputPath, outputPath;
     juce::String presetPath, savePresetPath, statePath, saveStatePath, midiPath;
+    juce::String midiProgramsPath; // the folder whose presets MIDI program changes select
     std::vector<std::pair<juce::String, juce::String>> settings; // id, value text, in command-line order
     int blockSize = 512;
     double tempo = 120.0;

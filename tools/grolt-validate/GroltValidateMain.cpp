@@ -294,6 +294,10 @@ namespace
                 b->setStateInformation (saved.getData(), (int) saved.getSize());
 
                 auto fresh = open();
+
+                if (fresh == nullptr)
+                    return;
+
                 fresh->prepareToPlay (48000.0, 512);
                 fresh->setStateInformation (saved.getData(), (int) saved.getSize());
 
@@ -339,6 +343,10 @@ namespace
                 juce::MemoryBlock again;
                 b->getStateInformation (again);
                 auto c = open();
+
+                if (c == nullptr)
+                    return;
+
                 c->setStateInformation (again.getData(), (int) again.getSize());
                 juce::MemoryBlock third;
                 c->getStateInformation (third);
@@ -415,6 +423,37 @@ namespace
         }
     };
 
+    /** A temporary HOME holding a link to the LV2 bundle under test, deleted with everything in
+        it when it goes out of scope. A link, not a copy: a bundle can be large. */
+    struct PrivateHome
+    {
+        ~PrivateHome()
+        {
+            if (folder != juce::File())
+                folder.deleteRecursively (false); // removes the link, never the bundle it points to
+        }
+
+        bool install (const juce::File& bundle)
+        {
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("grolt-validate-home-" + juce::Uuid().toString());
+            const auto lv2 = folder.getChildFile (".lv2");
+
+            if (! lv2.createDirectory())
+                return false;
+
+            const auto link = lv2.getChildFile (bundle.getFileName());
+
+            if (! bundle.createSymbolicLink (link, false) && ! bundle.copyDirectoryTo (link))
+                return false;
+
+            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+            return true;
+        }
+
+        juce::File folder;
+    };
+
     int usage()
     {
         std::fprintf (stderr, "usage: grolt-validate [--level 1..10] [--seed N] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n");
@@ -442,14 +481,19 @@ int main (int argc, char* argv[])
     if (target.isEmpty() || level < 1 || level > 10)
         return usage();
 
-    // JUCE's LV2 hosting reads ~/.lv2 when it starts: a bundle to test goes into a private HOME.
+    // JUCE's LV2 hosting reads ~/.lv2 when it starts: a bundle to test goes into a private HOME,
+    // removed on every way out of main.
+    PrivateHome privateHome;
+
     if (lv2Bundle.isNotEmpty())
     {
         const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (lv2Bundle));
-        const auto home = juce::File::createTempFile ("grolt-validate-home");
-        home.createDirectory();
-        bundle.copyDirectoryTo (home.getChildFile (".lv2").getChildFile (bundle.getFileName()));
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+        if (! bundle.isDirectory() || ! privateHome.install (bundle))
+        {
+            std::fprintf (stderr, "grolt-validate: cannot use the LV2 bundle '%s'\n", lv2Bundle.toRawUTF8());
+            return 1;
+        }
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

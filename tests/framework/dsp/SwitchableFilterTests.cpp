@@ -11,7 +11,7 @@ namespace
     struct Gain : MirvakFilter
     {
         explicit Gain (float g) : gain (g) {}
-        void prepare (float, int) override {}
+        void prepare (double, int) override {}
         void reset() override { ++resets; }
         void processBlock (float* s, int n) override { for (int i = 0; i < n; ++i) s[i] *= gain; }
         float processSample (float x) override { return x * gain; }

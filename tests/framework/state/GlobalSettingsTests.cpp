@@ -145,6 +145,50 @@ TEST (GlobalSettings, AFileJuceCannotReadSafelyIsKeptAsideAndDefaultsApply)
     EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), 1); // the old bytes are kept
 }
 
+TEST (GlobalSettings, EveryDamagedFileKeepsItsOwnBackup)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Grolt.settings");
+
+    for (auto* text : { "first damaged file", "second damaged file", "third damaged file" })
+    {
+        file.replaceWithText (text);
+        open (file)->setLanguage ("fr");
+    }
+
+    juce::StringArray kept;
+    for (const auto& f : tmp.folder.findChildFiles (juce::File::findFiles, false, "*.damaged"))
+        kept.add (f.loadFileAsString());
+
+    kept.sort (false);
+    EXPECT_EQ (kept, juce::StringArray ({ "first damaged file", "second damaged file", "third damaged file" }));
+    EXPECT_EQ (open (file)->getLanguage(), "fr");
+}
+
+TEST (GlobalSettings, ADamagedFileThatCannotBeMovedIsNeitherReadNorOverwritten)
+{
+    // A backup name past the file system's 255-byte limit makes the move fail, as root too.
+    TempFolder tmp;
+    const auto file = tmp.file (juce::String::repeatedString ("g", 245) + ".settings");
+    const std::string damaged = "<PROPERTIES><VALUE name=\"frozen\" val=\"&lt;a&gt;&amp;#x41\"/></PROPERTIES>";
+    {
+        juce::FileOutputStream out (file); // replaceWithText would need an even longer temporary name
+        ASSERT_TRUE (out.openedOk() && out.write (damaged.data(), damaged.size()));
+    }
+
+    {
+        auto s = open (file);
+        EXPECT_EQ (s->getFile(), juce::File()); // in memory only
+        EXPECT_EQ (s->getXmlValue ("frozen"), nullptr);
+        s->setLanguage ("es");
+        EXPECT_EQ (s->getLanguage(), "es");
+        s->saveIfNeeded();
+    }
+
+    EXPECT_EQ (file.loadFileAsString().toStdString(), damaged);
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
 TEST (GlobalSettings, FilesThatAreNotSafeSettingsAreKeptAsideAndOrdinaryOnesLoad)
 {
     const struct { std::string bytes; bool keptAside; } cases[] = {

@@ -57,11 +57,11 @@ TEST (FrozenPresetStateManager, WritesEveryParameterAndReadsTheUsualBooleans)
 TEST (PreferencesStateManager, LoadingMergesAndSavingKeepsOrder)
 {
     PreferencesStateManager prefs;
-    prefs.getPreferences().set ("zoom", "2");
+    prefs.setValue ("zoom", "2");
     prefs.loadState (*juce::parseXML (R"(<INSTANCEPREFS theme="dark" ZOOM="3"/>)"));
 
-    EXPECT_EQ (prefs.getPreferences()["zoom"], "3"); // keys ignore case
-    EXPECT_EQ (prefs.getPreferences()["theme"], "dark");
+    EXPECT_EQ (prefs.getValue ("zoom"), "3"); // keys ignore case
+    EXPECT_EQ (prefs.getValue ("theme"), "dark");
 
     juce::XmlElement root ("Grolt");
     prefs.saveInto (root);
