@@ -20,12 +20,30 @@ namespace
         static const Setting settings[] = {
             {}, // all defaults
             { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 } }, // heavy, static
-            { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 },
-              { "driveModDepth", 100 }, { "crushModDepth", 100 }, { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 },
-              { "filterResModDepth", 100 }, { "lfoFreeRate", 3 }, { "lfoWaveform", 3 } }, // worst case, rand
-            { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 },
-              { "driveModDepth", 100 }, { "crushModDepth", 100 }, { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 },
-              { "filterResModDepth", 100 }, { "lfoFreeRate", 3 }, { "lfoWaveform", 0 } }, // worst case, sine
+            { { "drive", 70 },
+              { "crush", 45 },
+              { "downsamp", 30 },
+              { "lowpassFreq", 1800 },
+              { "lowpassRes", 0.7 },
+              { "driveModDepth", 100 },
+              { "crushModDepth", 100 },
+              { "downsampModDepth", 100 },
+              { "filterFreqModDepth", 100 },
+              { "filterResModDepth", 100 },
+              { "lfoFreeRate", 3 },
+              { "lfoWaveform", 3 } }, // worst case, rand
+            { { "drive", 70 },
+              { "crush", 45 },
+              { "downsamp", 30 },
+              { "lowpassFreq", 1800 },
+              { "lowpassRes", 0.7 },
+              { "driveModDepth", 100 },
+              { "crushModDepth", 100 },
+              { "downsampModDepth", 100 },
+              { "filterFreqModDepth", 100 },
+              { "filterResModDepth", 100 },
+              { "lfoFreeRate", 3 },
+              { "lfoWaveform", 0 } }, // worst case, sine
         };
         return settings[index];
     }
@@ -47,7 +65,8 @@ namespace
     void report (benchmark::State& state, double sampleRate, int frames)
     {
         const double totalFrames = (double) state.iterations() * frames;
-        state.counters["ns/frame"] = benchmark::Counter (totalFrames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["ns/frame"] =
+            benchmark::Counter (totalFrames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["x realtime"] = benchmark::Counter (totalFrames / sampleRate, benchmark::Counter::kIsRate);
     }
 }
@@ -137,11 +156,13 @@ static void BM_Crush (benchmark::State& state)
 {
     BitCrusher crusher;
     const bool modulated = state.range (0) == 1;
+    // clang-format off
     runStage (state, [&] (juce::AudioBuffer<float>& b, const float* lfo)
     {
         if (modulated) crusher.processModulated (b, 512, 0.45f, 1.0f, lfo);
         else           crusher.process (b, 512, 0.45f);
     });
+    // clang-format on
 }
 BENCHMARK (BM_Crush)->Arg (0)->Arg (1);
 
@@ -149,11 +170,13 @@ static void BM_Downsample (benchmark::State& state)
 {
     RateReducer reducer;
     const bool modulated = state.range (0) == 1;
+    // clang-format off
     runStage (state, [&] (juce::AudioBuffer<float>& b, const float* lfo)
     {
         if (modulated) reducer.processModulated (b, 512, 0.3f, 1.0f, lfo, 48000.0f);
         else           reducer.process (b, 512, 0.3f, 48000.0f);
     });
+    // clang-format on
 }
 BENCHMARK (BM_Downsample)->Arg (0)->Arg (1);
 

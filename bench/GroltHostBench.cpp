@@ -117,10 +117,17 @@ int main (int argc, char* argv[])
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const juce::String opt (argv[i]), val (argv[i + 1]);
-        if (opt == "--seconds") seconds = std::max (0.1, val.getDoubleValue());
-        else if (opt == "--rate") rate = std::max (8000.0, val.getDoubleValue());
-        else if (opt == "--block") block = std::max (1, val.getIntValue());
-        else { std::fprintf (stderr, "usage: grolt-host-bench [--seconds S] [--rate R] [--block N]\n"); return 2; }
+        if (opt == "--seconds")
+            seconds = std::max (0.1, val.getDoubleValue());
+        else if (opt == "--rate")
+            rate = std::max (8000.0, val.getDoubleValue());
+        else if (opt == "--block")
+            block = std::max (1, val.getIntValue());
+        else
+        {
+            std::fprintf (stderr, "usage: grolt-host-bench [--seconds S] [--rate R] [--block N]\n");
+            return 2;
+        }
     }
 
     stageLv2Bundle();
@@ -130,9 +137,16 @@ int main (int argc, char* argv[])
 
     // Worst case: every depth at 100 %, random LFO, filter on with resonance.
     const std::vector<std::pair<juce::String, float>> worst = {
-        { "Drive", 0.7f }, { "Crush", 0.45f }, { "Downsamp", 0.3f }, { "Lowpass Res", 0.7f },
-        { "Drive Mod Depth", 1.0f }, { "Crush Mod Depth", 1.0f }, { "Downsamp Mod Depth", 1.0f },
-        { "Filter Freq Mod Depth", 1.0f }, { "Filter Res Mod Depth", 1.0f }, { "LFO Free Rate", 0.6f },
+        { "Drive", 0.7f },
+        { "Crush", 0.45f },
+        { "Downsamp", 0.3f },
+        { "Lowpass Res", 0.7f },
+        { "Drive Mod Depth", 1.0f },
+        { "Crush Mod Depth", 1.0f },
+        { "Downsamp Mod Depth", 1.0f },
+        { "Filter Freq Mod Depth", 1.0f },
+        { "Filter Res Mod Depth", 1.0f },
+        { "LFO Free Rate", 0.6f },
         { "LFO Waveform", 1.0f },
     };
 
@@ -165,13 +179,14 @@ int main (int argc, char* argv[])
     {
         if (! r.loaded)
         {
-            std::printf ("| %s | %s | - | %s | | | |\n", r.entry.label.toRawUTF8(), r.entry.format.toRawUTF8(), r.error.toRawUTF8());
+            std::printf ("| %s | %s | - | %s | | | |\n", r.entry.label.toRawUTF8(), r.entry.format.toRawUTF8(),
+                         r.error.toRawUTF8());
             continue;
         }
 
         const double perStereo = r.nsPerFrame * 2.0 / std::max (r.channels, 1);
-        std::printf ("| %s | %s | %d | %.2f | %.2f | %.0f | %.1f |\n", r.entry.label.toRawUTF8(), r.entry.format.toRawUTF8(),
-                     r.channels, r.nsPerFrame, perStereo, 1.0e9 / rate / perStereo,
+        std::printf ("| %s | %s | %d | %.2f | %.2f | %.0f | %.1f |\n", r.entry.label.toRawUTF8(),
+                     r.entry.format.toRawUTF8(), r.channels, r.nsPerFrame, perStereo, 1.0e9 / rate / perStereo,
                      floorPerStereoFrame > 0.0 ? perStereo / floorPerStereoFrame : 0.0);
     }
 
@@ -180,9 +195,11 @@ int main (int argc, char* argv[])
     for (const auto& r : results)
         if (! r.entry.isOurs && ! r.entry.isFloor && r.loaded)
             peers.push_back (&r);
-    for (auto* p : peers) std::printf ("%s | ", p->entry.label.toRawUTF8());
+    for (auto* p : peers)
+        std::printf ("%s | ", p->entry.label.toRawUTF8());
     std::printf ("\n|---|");
-    for (size_t i = 0; i < peers.size(); ++i) std::printf ("---|");
+    for (size_t i = 0; i < peers.size(); ++i)
+        std::printf ("---|");
     std::printf ("\n");
 
     for (const auto& r : results)

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#if defined (__SSE2__)
- #include <emmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace
 {
-   #if defined (__SSE2__)
+#if defined(__SSE2__)
     /** BitCrusher::quantise on four samples in place, each with its own number of levels. The
         conversions round to nearest, ties to even, in the processor's default rounding mode. */
     inline void quantise4 (float* samples, __m128 levels) noexcept
@@ -19,19 +19,19 @@ namespace
         p = _mm_min_ps (_mm_max_ps (p, lo), hi);
         _mm_storeu_ps (samples, _mm_div_ps (_mm_cvtepi32_ps (_mm_cvtps_epi32 (p)), levels));
     }
-   #endif
+#endif
 
     /** Quantises n samples in place. */
     void quantiseBlock (float* samples, int n, float levels) noexcept
     {
         int i = 0;
 
-       #if defined (__SSE2__)
+#if defined(__SSE2__)
         const __m128 l = _mm_set1_ps (levels);
 
         for (; i + 4 <= n; i += 4)
             quantise4 (samples + i, l);
-       #endif
+#endif
 
         for (; i < n; ++i)
             samples[i] = BitCrusher::quantise (samples[i], levels);
@@ -41,11 +41,11 @@ namespace
 float BitCrusher::quantise (float x, float levelsToUse) noexcept
 {
     const float p = std::min (std::max (x * levelsToUse, -maxProduct), maxProduct);
-   #if defined (__SSE2__)
+#if defined(__SSE2__)
     const float rounded = (float) _mm_cvtss_si32 (_mm_set_ss (p));
-   #else
+#else
     const float rounded = std::nearbyint (p);
-   #endif
+#endif
     return rounded / levelsToUse;
 }
 
@@ -77,16 +77,16 @@ void BitCrusher::processModulated (juce::AudioBuffer<float>& buffer, int numSamp
         for (int j = 0; j < 4; ++j)
             l[j] = levelsFor (crush * (1.0f - depth * lfo[i + j]));
 
-       #if defined (__SSE2__)
+#if defined(__SSE2__)
         const __m128 lv = _mm_load_ps (l);
 
         for (int ch = 0; ch < channels; ++ch)
             quantise4 (buffer.getWritePointer (ch) + i, lv);
-       #else
+#else
         for (int ch = 0; ch < channels; ++ch)
             for (int j = 0; j < 4; ++j)
                 buffer.getWritePointer (ch)[i + j] = quantise (buffer.getReadPointer (ch)[i + j], l[j]);
-       #endif
+#endif
     }
 
     for (; i < numSamples; ++i)

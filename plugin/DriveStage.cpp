@@ -35,8 +35,7 @@ void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
     updateTargets (drive);
 
     // At drive 0 with every gain settled the stage adds 0 · shape (shape (x)) to x: skip it.
-    if (cachedDrive == 0.0f && preGain.getCurrent() == 1.0f && dryGain.getCurrent() == 1.0f
-        && wetGain.getCurrent() == 0.0f)
+    if (cachedDrive == 0.0f && preGain.getCurrent() == 1.0f && dryGain.getCurrent() == 1.0f && wetGain.getCurrent() == 0.0f)
         return;
 
     const int channels = std::min (buffer.getNumChannels(), 2);

@@ -25,8 +25,8 @@ public:
     void process (juce::AudioBuffer<float>& buffer, int numSamples, float drive) noexcept;
 
     /** Modulated path: drive · (1 − depth · lfo[i]) per sample, on numChannels channels. */
-    void processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive,
-                           float depth, const float* lfo) noexcept;
+    void processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive, float depth,
+                           const float* lfo) noexcept;
 
     float getCachedDrive() const noexcept { return cachedDrive; }
 

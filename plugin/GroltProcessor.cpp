@@ -12,8 +12,7 @@ namespace
     constexpr double maximumDb = 18.0;
 }
 
-GroltProcessor::GroltProcessor (SettingsAccess settingsAccess)
-    : PluginProcessor (settingsAccess)
+GroltProcessor::GroltProcessor (SettingsAccess settingsAccess) : PluginProcessor (settingsAccess)
 {
     auto* set = &params;
 
@@ -31,20 +30,22 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess)
     // The dry/wet processor's five parameters come first: indices 0..4.
     dryWet = std::make_unique<mirvak::DryWetProcessor> (params, minimumDb, maximumDb);
 
-    dspUnits = { &lfo, &driveStage, &bitCrusher, &rateReducer, switchableFilters[0].get(), switchableFilters[1].get(),
-                 dryWet.get() };
-
-    auto percent = [set] (const char* id, const char* name)
-    {
-        return new ParamFloat (id, name, set, 0.0, 0.0, 100.0, 0.1, "%", true);
+    dspUnits = {
+        &lfo,        &driveStage, &bitCrusher, &rateReducer, switchableFilters[0].get(), switchableFilters[1].get(),
+        dryWet.get()
     };
 
+    auto percent = [set] (const char* id, const char* name)
+    { return new ParamFloat (id, name, set, 0.0, 0.0, 100.0, 0.1, "%", true); };
+
+    // clang-format off
     drive            = percent ("drive", "Drive");
     driveModDepth    = percent ("driveModDepth", "Drive Mod Depth");
     crush            = percent ("crush", "Crush");
     crushModDepth    = percent ("crushModDepth", "Crush Mod Depth");
     downsamp         = percent ("downsamp", "Downsamp");
     downsampModDepth = percent ("downsampModDepth", "Downsamp Mod Depth");
+    // clang-format on
 
     bypassFilter = new ParamBool ("bypassFilter", "Bypass Filter", set, 0.0, {}, true);
     bypassFilter->setValueLabel (0, "active");
@@ -64,8 +65,10 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess)
     hipassFreq = hipass;
     hipassRes = new ParamFloat ("hipassRes", "Hipass Res", set, 0.0, 0.0, 1.0, 0.01, {}, true);
 
+    // clang-format off
     filterFreqModDepth = percent ("filterFreqModDepth", "Filter Freq Mod Depth");
     filterResModDepth  = percent ("filterResModDepth", "Filter Res Mod Depth");
+    // clang-format on
 
     lfoSyncOrFree = new ParamInt ("lfoSyncOrFree", "LFO Sync Or Free", set, 0.0, 0.0, 1.0, 1, {}, true);
     lfoSyncOrFree->setValueLabel (0, "free");
@@ -76,9 +79,8 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess)
     freeRate->setSkewForCentre (2.0);
     lfoFreeRate = freeRate;
 
-    lfoSyncedPeriod = new ParamInt ("lfoSyncedPeriod", "LFO Synced Period", set,
-                                    (double) GroltSyncedPeriods::defaultIndex, 0.0,
-                                    (double) (GroltSyncedPeriods::numPeriods - 1), 1, {}, true);
+    lfoSyncedPeriod = new ParamInt ("lfoSyncedPeriod", "LFO Synced Period", set, (double) GroltSyncedPeriods::defaultIndex,
+                                    0.0, (double) (GroltSyncedPeriods::numPeriods - 1), 1, {}, true);
     for (int i = 0; i < GroltSyncedPeriods::numPeriods; ++i)
         lfoSyncedPeriod->setValueLabel (i, GroltSyncedPeriods::getLabel (i));
 
@@ -113,6 +115,7 @@ void GroltProcessor::onParamChanged (Param* param, double value, double normalis
 {
     auto store = [] (auto& slot, auto v) { slot.store (v, std::memory_order_relaxed); };
 
+    // clang-format off
     if      (param == drive)              store (cache.drive, (float) normalised);
     else if (param == crush)              store (cache.crush, (float) normalised);
     else if (param == downsamp)           store (cache.downsamp, (float) normalised);
@@ -128,6 +131,7 @@ void GroltProcessor::onParamChanged (Param* param, double value, double normalis
     else if (param == hipassRes)          store (cache.hipassRes, (float) normalised);
     else if (param == bypassFilter)       store (cache.filterActive, normalised <= 0.5);
     else if (param == lfoWaveform)        store (cache.lfoMode, lfoModeForWaveform (value));
+    // clang-format on
     else if (param == lfoSyncOrFree)
     {
         const bool sync = normalised >= 0.5;
@@ -256,11 +260,11 @@ void GroltProcessor::checkTransportJump() noexcept
 
 bool GroltProcessor::anyModulation() const noexcept
 {
-    return cache.driveModDepth.load (std::memory_order_relaxed) != 0.0f
-        || cache.crushModDepth.load (std::memory_order_relaxed) != 0.0f
-        || cache.downsampModDepth.load (std::memory_order_relaxed) != 0.0f
-        || cache.filterFreqModDepth.load (std::memory_order_relaxed) != 0.0f
-        || cache.filterResModDepth.load (std::memory_order_relaxed) != 0.0f;
+    return cache.driveModDepth.load (std::memory_order_relaxed) != 0.0f ||
+           cache.crushModDepth.load (std::memory_order_relaxed) != 0.0f ||
+           cache.downsampModDepth.load (std::memory_order_relaxed) != 0.0f ||
+           cache.filterFreqModDepth.load (std::memory_order_relaxed) != 0.0f ||
+           cache.filterResModDepth.load (std::memory_order_relaxed) != 0.0f;
 }
 
 void GroltProcessor::computeLfo (int numSamples) noexcept
@@ -281,7 +285,8 @@ void GroltProcessor::computeLfo (int numSamples) noexcept
     {
         // Lock the phase to the host's musical position at every block start.
         const auto period = lfoClock.getPeriod();
-        const float beats = (float) lfoClock.getSignatureDenominator() * (float) period.numerator / (float) period.denominator;
+        const float beats =
+            (float) lfoClock.getSignatureDenominator() * (float) period.numerator / (float) period.denominator;
         const double x = lfoClock.getHostInfo().ppqPosition / (double) beats;
         double f = x - std::trunc (x);
 
@@ -455,8 +460,7 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (driveDepth == 0.0f)
         driveStage.process (buffer, numSamples, drive);
     else
-        driveStage.processModulated (buffer, std::min (numOutputChannels, channels), numSamples, drive, driveDepth,
-                                     lfoSignal);
+        driveStage.processModulated (buffer, std::min (numOutputChannels, channels), numSamples, drive, driveDepth, lfoSignal);
 
     if (crushDepth == 0.0f)
         bitCrusher.process (buffer, numSamples, crush);

@@ -69,8 +69,14 @@ public:
     /** The LFO signal of the last block that computed one (0..1 per sample). */
     const float* getLfoSignal() const noexcept { return lfoBuffer.getReadPointer (0); }
     const Lfo& getLfo() const noexcept { return lfo; }
-    const mirvak::SwitchableFilter& getSwitchableFilter (int channel) const noexcept { return *switchableFilters[(size_t) channel]; }
-    const GroltLowPassFilter& getLowPassFilter (int channel) const noexcept { return *lowPassFilters[(size_t) channel]; }
+    const mirvak::SwitchableFilter& getSwitchableFilter (int channel) const noexcept
+    {
+        return *switchableFilters[(size_t) channel];
+    }
+    const GroltLowPassFilter& getLowPassFilter (int channel) const noexcept
+    {
+        return *lowPassFilters[(size_t) channel];
+    }
     const GroltHiPassFilter& getHiPassFilter (int channel) const noexcept { return *hiPassFilters[(size_t) channel]; }
     const BitCrusher& getBitCrusher() const noexcept { return bitCrusher; }
 

@@ -3,9 +3,14 @@
 namespace
 {
     // "d" is a dotted length (1.5 times), "T" a triplet (2/3 times).
-    struct Entry { const char* label; int numerator, denominator; };
+    struct Entry
+    {
+        const char* label;
+        int numerator, denominator;
+    };
 
     constexpr Entry entries[GroltSyncedPeriods::numPeriods] = {
+        // clang-format off
         { "16/1d", 24, 1 }, { "16/1", 16, 1 }, { "16/1T", 32, 3 },
         { "8/1d", 12, 1 },  { "8/1", 8, 1 },   { "8/1T", 16, 3 },
         { "4/1d", 6, 1 },   { "4/1", 4, 1 },   { "4/1T", 8, 3 },
@@ -18,6 +23,7 @@ namespace
         { "1/32d", 3, 64 }, { "1/32", 1, 32 }, { "1/32T", 1, 48 },
         { "1/64d", 3, 128 },{ "1/64", 1, 64 }, { "1/64T", 1, 96 },
     };
+    // clang-format on
 }
 
 GroltSyncedPeriods::Fraction GroltSyncedPeriods::getFraction (int index) noexcept

@@ -13,7 +13,10 @@ struct GroltSyncedPeriods
     struct Fraction
     {
         int numerator = 1, denominator = 1;
-        bool operator== (const Fraction& o) const noexcept { return numerator == o.numerator && denominator == o.denominator; }
+        bool operator== (const Fraction& o) const noexcept
+        {
+            return numerator == o.numerator && denominator == o.denominator;
+        }
         bool operator!= (const Fraction& o) const noexcept { return ! operator== (o); }
     };
 

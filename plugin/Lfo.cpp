@@ -12,10 +12,12 @@ Lfo::Lfo()
         valueTables[1][(size_t) i] = i < tableSize / 2 ? maxValue : minValue;
 
         double tri;
+        // clang-format off
         if (i < 256)      tri = 0.5 + i / 512.0;
         else if (i < 512) tri = 1.0 - (i - 256) / 512.0;
         else if (i < 768) tri = 0.5 - (i - 512) / 512.0;
         else              tri = (i - 768) / 512.0;
+        // clang-format on
 
         valueTables[2][(size_t) i] = scaled (tri);
     }

@@ -42,8 +42,14 @@ void LfoClock::publishHostTempo() noexcept
     hostDenominator.store (hostInfo.timeSigDenominator, std::memory_order_relaxed);
 }
 
-static int atLeastOne (int v) noexcept { return v < 2 ? 1 : v; }
-static double safeTempo (double bpm) noexcept { return std::isfinite (bpm) ? std::max (bpm, 10.0) : 120.0; }
+static int atLeastOne (int v) noexcept
+{
+    return v < 2 ? 1 : v;
+}
+static double safeTempo (double bpm) noexcept
+{
+    return std::isfinite (bpm) ? std::max (bpm, 10.0) : 120.0;
+}
 
 void LfoClock::takeTempoFromHost() noexcept
 {
@@ -88,8 +94,8 @@ LfoClock::Fraction LfoClock::nearestPeriod (double seconds) const noexcept
     for (int i = GroltSyncedPeriods::numPeriods; --i >= 0;)
     {
         const auto f = GroltSyncedPeriods::getFraction (i);
-        const double duration = getSignatureDenominator() * (double) f.numerator / (double) f.denominator
-                                * 60.0 / getTempo();
+        const double duration =
+            getSignatureDenominator() * (double) f.numerator / (double) f.denominator * 60.0 / getTempo();
         const double difference = std::abs (duration - seconds);
 
         if (difference < bestDifference)

@@ -75,8 +75,8 @@ void DryWetProcessor::paramValueChanged (Param* param, double value, double norm
     }
 }
 
-void DryWetProcessor::process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer,
-                                int numSamples, int numInputChannels, int numOutputChannels) noexcept
+void DryWetProcessor::process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer, int numSamples,
+                               int numInputChannels, int numOutputChannels) noexcept
 {
     const int outputs = std::min ({ numOutputChannels, wetBuffer.getNumChannels(), (int) limiters.size() });
     const int dryChannels = std::min (std::min (outputs, dryBuffer.getNumChannels()), 2);

@@ -15,8 +15,9 @@ namespace mirvak
 class GainSmoother
 {
 public:
-    explicit GainSmoother (int stepsToUse = 256, float initial = 1.0f) noexcept
-        : steps (stepsToUse), current (initial) {}
+    explicit GainSmoother (int stepsToUse = 256, float initial = 1.0f) noexcept : steps (stepsToUse), current (initial)
+    {
+    }
 
     /** Multiplies samples [0, numSamples) of the first numChannels channels, moving towards target. */
     void applyBlock (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float target) noexcept;

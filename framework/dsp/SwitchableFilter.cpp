@@ -6,8 +6,7 @@
 namespace mirvak
 {
 
-SwitchableFilter::SwitchableFilter()
-    : crossfadeBuffer ((size_t) capacity, 0.0f), dryBuffer ((size_t) capacity, 0.0f)
+SwitchableFilter::SwitchableFilter() : crossfadeBuffer ((size_t) capacity, 0.0f), dryBuffer ((size_t) capacity, 0.0f)
 {
 }
 

@@ -7,8 +7,10 @@ namespace mirvak
 ParamsMidiMapper::ParamsMidiMapper (ParamSet& paramsToUse)
     : PresetStateManager ("MIDImapping", {}), params (paramsToUse)
 {
-    for (auto& c : controllerOf) c.store (-1);
-    for (auto& a : assignedAt) a.store (0);
+    for (auto& c : controllerOf)
+        c.store (-1);
+    for (auto& a : assignedAt)
+        a.store (0);
 }
 
 void ParamsMidiMapper::changed (int index, int controller) noexcept

@@ -28,10 +28,7 @@ public:
     ListenerArray (const ListenerArray&) = delete;
     ListenerArray& operator= (const ListenerArray&) = delete;
 
-    ~ListenerArray()
-    {
-        delete current.load();
-    }
+    ~ListenerArray() { delete current.load(); }
 
     /** Adds the listener unless it is present. Returns true when it was added. */
     bool add (ListenerType* listener)
@@ -170,7 +167,11 @@ private:
 
     struct ThreadWalks
     {
-        struct Entry { const void* list; int epoch; };
+        struct Entry
+        {
+            const void* list;
+            int epoch;
+        };
         Entry entries[maxNestedWalks] {};
         int depth = 0;
     };

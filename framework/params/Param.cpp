@@ -6,9 +6,8 @@
 namespace mirvak
 {
 
-Param::Param (Kind kindToUse, const juce::String& idToUse, const juce::String& nameToUse, ParamSet*,
-              double defaultValueToUse, double minToUse, double maxToUse, double stepToUse,
-              const juce::String& unitsToUse, bool isAutomatable)
+Param::Param (Kind kindToUse, const juce::String& idToUse, const juce::String& nameToUse, ParamSet*, double defaultValueToUse,
+              double minToUse, double maxToUse, double stepToUse, const juce::String& unitsToUse, bool isAutomatable)
     : value (defaultValueToUse),
       automatable (isAutomatable),
       id (idToUse),
@@ -40,9 +39,11 @@ void Param::setValue (double newValue, int source, juce::UndoManager* undoManage
     const double hi = std::max (minValue, maxValue);
     double clamped = newValue;
 
+    // clang-format off
     if (clamped < lo)      clamped = lo;
     else if (clamped > hi) clamped = hi;
     else if (std::isnan (clamped)) clamped = lo; // a NaN from outside must never become the value
+    // clang-format on
 
     const double previous = getValue();
 

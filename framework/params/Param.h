@@ -27,7 +27,12 @@ class ParamSet;
 class Param
 {
 public:
-    enum class Kind : int { Float = 0, Int = 1, Bool = 2 };
+    enum class Kind : int
+    {
+        Float = 0,
+        Int = 1,
+        Bool = 2
+    };
 
     /** Receives every value change of the parameters it listens to, on the thread that made it. */
     class Listener
@@ -46,7 +51,9 @@ public:
     {
     public:
         ModifyParamAction (Param& p, double newValueToUse, double oldValueToUse)
-            : param (p), newValue (newValueToUse), oldValue (oldValueToUse) {}
+            : param (p), newValue (newValueToUse), oldValue (oldValueToUse)
+        {
+        }
 
         bool perform() override;
         bool undo() override;
@@ -125,9 +132,8 @@ public:
     static int roundToEvenInt (double v) noexcept;
 
 protected:
-    Param (Kind kindToUse, const juce::String& idToUse, const juce::String& nameToUse, ParamSet* set,
-           double defaultValueToUse, double minToUse, double maxToUse, double stepToUse,
-           const juce::String& unitsToUse, bool isAutomatable);
+    Param (Kind kindToUse, const juce::String& idToUse, const juce::String& nameToUse, ParamSet* set, double defaultValueToUse,
+           double minToUse, double maxToUse, double stepToUse, const juce::String& unitsToUse, bool isAutomatable);
 
     /** Adds the finished parameter to its set; called last by each concrete constructor. */
     void addToSet (ParamSet* set);

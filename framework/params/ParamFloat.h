@@ -11,8 +11,8 @@ namespace mirvak
 class ParamFloat : public Param
 {
 public:
-    ParamFloat (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue,
-                double min, double max, double step, const juce::String& units, bool automatable);
+    ParamFloat (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue, double min,
+                double max, double step, const juce::String& units, bool automatable);
 
     double convertToNormalised (double plainValue) const override;
     double convertFromNormalised (double normalisedValue) const override;

@@ -3,8 +3,8 @@
 namespace mirvak
 {
 
-ParamInt::ParamInt (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue,
-                    double min, double max, int step, const juce::String& units, bool automatable)
+ParamInt::ParamInt (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue, double min,
+                    double max, int step, const juce::String& units, bool automatable)
     : Param (Kind::Int, id, name, set, defaultValue, min, max, (double) step, units, automatable)
 {
     addToSet (set);

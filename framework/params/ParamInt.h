@@ -9,8 +9,8 @@ namespace mirvak
 class ParamInt : public Param
 {
 public:
-    ParamInt (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue,
-              double min, double max, int step, const juce::String& units, bool automatable);
+    ParamInt (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue, double min,
+              double max, int step, const juce::String& units, bool automatable);
 
     double convertToNormalised (double plainValue) const override;
     double convertFromNormalised (double normalisedValue) const override;

@@ -3,14 +3,10 @@
 
 #include <charconv>
 
-
-
-
 namespace mirvak
 {
 
-ParamSet::ParamSet (const juce::String& tagName)
-    : PresetStateManager (tagName, {})
+ParamSet::ParamSet (const juce::String& tagName) : PresetStateManager (tagName, {})
 {
 }
 

@@ -67,8 +67,7 @@ float HostParameter::getValueForText (const juce::String& text) const
         return (float) param.convertToNormalised ((double) *labelled);
 
     const double plain = juce::jlimit (std::min (param.getMin(), param.getMax()),
-                                       std::max (param.getMin(), param.getMax()),
-                                       NumberText::leadingDouble (trimmed));
+                                       std::max (param.getMin(), param.getMax()), NumberText::leadingDouble (trimmed));
     return (float) param.convertToNormalised (plain);
 }
 

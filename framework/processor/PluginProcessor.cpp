@@ -29,10 +29,10 @@ PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
     options.doNotSave = options.doNotSave || settingsAccess == SettingsAccess::none;
 
     // Without a file the settings start empty and live in memory only.
-    settings = std::make_unique<GlobalSettings> (settingsAccess == SettingsAccess::user
-                                                     ? GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name)
-                                                     : juce::File(),
-                                                 options);
+    settings = std::make_unique<GlobalSettings> (
+        settingsAccess == SettingsAccess::user ? GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name)
+                                               : juce::File(),
+        options);
     midiMapper = std::make_unique<ParamsMidiMapper> (params);
     frozenManager = std::make_unique<FrozenPresetStateManager> (params);
     preferencesManager = std::make_unique<PreferencesStateManager>();
@@ -79,15 +79,17 @@ void PluginProcessor::initialise()
                                 getFactoryMidiPresetFolder(), getUserMidiPresetFolder() })
         folder.createDirectory();
 
-    presetManager = std::make_unique<PresetFileManager> (*this, params, getFactoryPresetFolder(), getDesignersPresetFolder(),
-                                                         getUserPresetFolder(), ".pmpreset", settings.get());
+    presetManager =
+        std::make_unique<PresetFileManager> (*this, params, getFactoryPresetFolder(), getDesignersPresetFolder(),
+                                             getUserPresetFolder(), ".pmpreset", settings.get());
     midiPresetManager = std::make_unique<PresetFileManager> (*this, *midiMapper, getFactoryMidiPresetFolder(), juce::File(),
                                                              getUserMidiPresetFolder(), ".pmpreset", settings.get());
 
     // The user's program presets; an instance without the user's settings (a renderer) is
     // given its list by its owner, so that it behaves the same on every machine.
     if (settingsAccess == SettingsAccess::user)
-        midiPrograms->fillOnce (getMidiProgramsFolder(), [this] (const juce::File& f) { return presetManager->isValidPresetFile (f); });
+        midiPrograms->fillOnce (getMidiProgramsFolder(),
+                                [this] (const juce::File& f) { return presetManager->isValidPresetFile (f); });
 
     // A new instance starts with the user's default frozen set.
     params.setFrozenStates (settings->readFrozenDefaults (params));
@@ -121,8 +123,8 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
         return false;
 
     const auto in = layouts.getMainInputChannelSet();
-    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
-        && (in == juce::AudioChannelSet::stereo() || in == juce::AudioChannelSet::mono());
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo() &&
+           (in == juce::AudioChannelSet::stereo() || in == juce::AudioChannelSet::mono());
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -280,12 +282,14 @@ juce::String PluginProcessor::getWrapperName() const
 {
     switch (wrapperType)
     {
+        // clang-format off
         case wrapperType_VST:  return "VST";
         case wrapperType_VST3: return "VST3";
         case wrapperType_AudioUnit: return "AU";
         case wrapperType_AAX:  return "AAX";
         case wrapperType_LV2:  return "LV2";
         default:               return {};
+            // clang-format on
     }
 }
 
@@ -294,8 +298,10 @@ juce::String PluginProcessor::getInfoText() const
     // The word size of this build, not of the machine.
     const juce::String bits = sizeof (void*) == 8 ? "64b" : "32b";
 
+    // clang-format off
     return getName() + " - " + getWrapperName() + bits + " \n\n"
          + "version" + ": " + getVersionString() + "  (" + __DATE__ + ")";
+    // clang-format on
 }
 
 std::unique_ptr<juce::XmlElement> PluginProcessor::createInfoXml() const
@@ -406,11 +412,13 @@ static juce::File productFolder (const juce::File& base)
     return base.getChildFile (JucePlugin_Manufacturer).getChildFile (JucePlugin_Name);
 }
 
+// clang-format off
 juce::File PluginProcessor::getFactoryPresetFolder() const      { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("presets"); }
 juce::File PluginProcessor::getDesignersPresetFolder() const    { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("DesignersPresets"); }
 juce::File PluginProcessor::getUserPresetFolder() const         { return productFolder (PlatformFolders::getUserDataFolder()).getChildFile ("presets"); }
 juce::File PluginProcessor::getFactoryMidiPresetFolder() const  { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("midi"); }
 juce::File PluginProcessor::getUserMidiPresetFolder() const     { return productFolder (PlatformFolders::getUserDataFolder()).getChildFile ("midi"); }
+// clang-format on
 
 void PluginProcessor::beginParameterGesture (Param* param)
 {

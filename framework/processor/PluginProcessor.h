@@ -62,9 +62,9 @@ public:
     bool isInitialised() const noexcept { return initialised; }
 
     //==============================================================================
+    using juce::AudioProcessor::addListener;
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
-    using juce::AudioProcessor::addListener;
     using juce::AudioProcessor::removeListener;
 
     void releaseResources() override {}

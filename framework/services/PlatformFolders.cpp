@@ -26,7 +26,8 @@ juce::File PlatformFolders::getUserDataFolder()
 juce::File PlatformFolders::getCommonDataFolder()
 {
     const auto substitute = fromEnvironment ("MIRVAK_COMMON_DATA_DIR");
-    return substitute != juce::File() ? substitute : juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+    return substitute != juce::File() ? substitute
+                                      : juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
 }
 
 juce::String PlatformFolders::toSafeFileName (const juce::String& name)
@@ -74,14 +75,14 @@ bool PlatformFolders::moveToTrash (const juce::File& file)
 
     for (unsigned char c : utf8)
     {
-        if (juce::CharacterFunctions::isLetterOrDigit ((char) c) || juce::String ("-._~/").containsChar ((juce::juce_wchar) c))
+        if (juce::CharacterFunctions::isLetterOrDigit ((char) c) ||
+            juce::String ("-._~/").containsChar ((juce::juce_wchar) c))
             escaped += (char) c;
         else
             escaped += "%" + juce::String::toHexString ((int) c).paddedLeft ('0', 2).toUpperCase();
     }
 
-    const auto text = "[Trash Info]\nPath=" + escaped
-                    + "\nDeletionDate=" + now + "\n";
+    const auto text = "[Trash Info]\nPath=" + escaped + "\nDeletionDate=" + now + "\n";
 
     if (! infoFile.replaceWithText (text))
         return false;

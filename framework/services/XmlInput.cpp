@@ -26,10 +26,12 @@ bool XmlInput::isValidUtf8 (const void* data, size_t size) noexcept
         int extra = 0;
         unsigned int codePoint = 0;
 
+        // clang-format off
         if      ((c & 0xe0) == 0xc0) { extra = 1; codePoint = c & 0x1fu; }
         else if ((c & 0xf0) == 0xe0) { extra = 2; codePoint = c & 0x0fu; }
         else if ((c & 0xf8) == 0xf0) { extra = 3; codePoint = c & 0x07u; }
         else return false;
+        // clang-format on
 
         if (i + (size_t) extra >= size)
             return false; // truncated sequence
@@ -68,8 +70,8 @@ static bool referencesAreValid (std::string_view text) noexcept
 
     const auto startsWithIgnoringCase = [] (std::string_view s, std::string_view prefix)
     {
-        return s.size() >= prefix.size()
-            && std::equal (prefix.begin(), prefix.end(), s.begin(),
+        return s.size() >= prefix.size() &&
+               std::equal (prefix.begin(), prefix.end(), s.begin(),
                            [] (char a, char b) { return a == (char) std::tolower ((unsigned char) b); });
     };
 
@@ -96,9 +98,11 @@ static bool referencesAreValid (std::string_view text) noexcept
             const char c = rest[i];
             int digit = -1;
 
+            // clang-format off
             if (c >= '0' && c <= '9')                   digit = c - '0';
             else if (hex && c >= 'a' && c <= 'f')       digit = c - 'a' + 10;
             else if (hex && c >= 'A' && c <= 'F')       digit = c - 'A' + 10;
+            // clang-format on
 
             if (digit < 0)
                 break;
@@ -126,9 +130,9 @@ static bool containsDoctype (std::string_view text) noexcept
     {
         const auto candidate = text.substr (at, doctype.size());
 
-        if (candidate.size() == doctype.size()
-            && std::equal (candidate.begin(), candidate.end(), doctype.begin(),
-                           [] (char a, char b) { return (char) std::tolower ((unsigned char) a) == b; }))
+        if (candidate.size() == doctype.size() &&
+            std::equal (candidate.begin(), candidate.end(), doctype.begin(),
+                        [] (char a, char b) { return (char) std::tolower ((unsigned char) a) == b; }))
             return true;
     }
 
@@ -174,10 +178,8 @@ bool XmlInput::isSafeToParse (const void* data, size_t size) noexcept
 
     const std::string_view body (bytes + i, size - i);
 
-    return body.find ("<?") == std::string_view::npos
-        && body.find ('\0') == std::string_view::npos
-        && ! containsDoctype (body)
-        && referencesAreValid (body);
+    return body.find ("<?") == std::string_view::npos && body.find ('\0') == std::string_view::npos &&
+           ! containsDoctype (body) && referencesAreValid (body);
 }
 
 std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)

@@ -13,7 +13,9 @@ class FrozenPresetStateManager : public PresetStateManager
 {
 public:
     explicit FrozenPresetStateManager (ParamSet& paramsToUse)
-        : PresetStateManager ("frozenParams", {}), params (paramsToUse) {}
+        : PresetStateManager ("frozenParams", {}), params (paramsToUse)
+    {
+    }
 
     /** One attribute per parameter, in index order: "1" frozen, "0" not. */
     void saveState (juce::XmlElement& element) override;

@@ -11,7 +11,8 @@ namespace mirvak
 
 juce::File GlobalSettings::getDefaultFile (const juce::String& company, const juce::String& product)
 {
-    return PlatformFolders::getUserDataFolder().getChildFile (company).getChildFile (product).getChildFile (product + ".settings");
+    return PlatformFolders::getUserDataFolder().getChildFile (company).getChildFile (product).getChildFile (
+        product + ".settings");
 }
 
 juce::PropertiesFile::Options GlobalSettings::makeOptions (const juce::String& company, const juce::String& product)
@@ -171,7 +172,6 @@ void GlobalSettings::setXmlValue (const juce::String& key, const juce::XmlElemen
     removeTextRecursively (clean);
     properties->setValue (key, &clean);
 }
-
 
 juce::StringPairArray GlobalSettings::readFrozenDefaults (const ParamSet& params) const
 {

@@ -23,7 +23,8 @@ void MidiProgramList::fillOnce (const juce::File& folder, const std::function<bo
         files.add (entry.getFile());
 
     // Program numbers follow the file names, so the order does not depend on the file system.
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b)
                { return a.getFullPathName().compareNatural (b.getFullPathName()) < 0; });
 
     for (const auto& file : files)

@@ -30,8 +30,8 @@ bool PresetFileManager::LoadPresetFileAction::undo()
 
 //==============================================================================
 PresetFileManager::PresetFileManager (PluginProcessor& p, PresetStateManager& first, const juce::File& factory,
-                                      const juce::File& designers, const juce::File& user,
-                                      const juce::String& ext, GlobalSettings* s)
+                                      const juce::File& designers, const juce::File& user, const juce::String& ext,
+                                      GlobalSettings* s)
     : processor (p), settings (s), extension (ext.startsWithChar ('.') ? ext : "." + ext)
 {
     stateManagers.add (&first);
@@ -508,10 +508,12 @@ juce::String PresetFileManager::getInfo (const juce::File& file, const char* att
     return xml != nullptr ? getInfo (*xml, attribute) : juce::String();
 }
 
+// clang-format off
 juce::String PresetFileManager::getDescription (const juce::XmlElement& element) const { return getInfo (element, "description"); }
 juce::String PresetFileManager::getAuthor (const juce::XmlElement& element) const      { return getInfo (element, "author"); }
 juce::String PresetFileManager::getDescription (const juce::File& file) const          { return getInfo (file, "description"); }
 juce::String PresetFileManager::getAuthor (const juce::File& file) const               { return getInfo (file, "author"); }
+// clang-format on
 
 //==============================================================================
 void PresetFileManager::presetStateChanged (PresetStateManager*)

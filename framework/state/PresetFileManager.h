@@ -39,8 +39,8 @@ public:
     };
 
     PresetFileManager (PluginProcessor& processor, PresetStateManager& firstStateManager,
-                       const juce::File& factoryFolder, const juce::File& designersFolder,
-                       const juce::File& userFolder, const juce::String& extension, GlobalSettings* settings);
+                       const juce::File& factoryFolder, const juce::File& designersFolder, const juce::File& userFolder,
+                       const juce::String& extension, GlobalSettings* settings);
     ~PresetFileManager() override;
 
     bool isValidPresetFile (const juce::File& file) const;
@@ -92,7 +92,10 @@ public:
 
     /** The current preset's file; safe to call on any thread (a host saving its state). */
     juce::String getCurrentPresetPath() const;
-    juce::String getCurrentPresetName() const { return juce::File (getCurrentPresetPath()).getFileNameWithoutExtension(); }
+    juce::String getCurrentPresetName() const
+    {
+        return juce::File (getCurrentPresetPath()).getFileNameWithoutExtension();
+    }
     const juce::String& getCurrentDescription() const noexcept { return description; }
     const juce::String& getCurrentAuthor() const noexcept { return author; }
     bool isModified() const noexcept { return modified.load(); }
@@ -137,7 +140,10 @@ private:
     bool isInReadOnlyBank (const juce::File& file) const;
     const juce::String& firstTag() const { return stateManagers.getFirst()->getTagName(); }
     template <typename Fn>
-    void notify (Fn&& fn) { listeners.call ([&] (PresetFileManagerListener* l) { fn (*l); }); }
+    void notify (Fn&& fn)
+    {
+        listeners.call ([&] (PresetFileManagerListener* l) { fn (*l); });
+    }
 
     void timerCallback() override;
     void sendDirtyChanged();
@@ -146,9 +152,9 @@ private:
     PluginProcessor& processor;
     GlobalSettings* settings;
     juce::Array<PresetStateManager*> stateManagers;
-    juce::String currentPath, description, author; // written on the message thread only
-    mutable juce::SpinLock currentPathLock; // taken to write currentPath, and to read it off the message thread
-    std::atomic<bool> modified { false }; // set from any thread by parameter changes
+    juce::String currentPath, description, author;  // written on the message thread only
+    mutable juce::SpinLock currentPathLock;         // taken to write currentPath, and to read it off the message thread
+    std::atomic<bool> modified { false };           // set from any thread by parameter changes
     std::atomic<bool> dirtyNoticePending { false }; // the audio thread's mark, announced by the timer
     juce::String extension;
     juce::File factoryFolder, designersFolder;

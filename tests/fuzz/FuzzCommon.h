@@ -27,7 +27,10 @@ struct FuzzHolder
     std::unique_ptr<GroltProcessor> processor;
 };
 
-inline GroltProcessor& fuzzProcessor() { return *FuzzHolder::get().processor; }
+inline GroltProcessor& fuzzProcessor()
+{
+    return *FuzzHolder::get().processor;
+}
 
 /** A folder of the run's own, inside its private folders. */
 inline juce::File fuzzFolder (const juce::String& name)

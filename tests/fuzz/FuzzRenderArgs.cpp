@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (result.failed() && result.message.isEmpty())
         __builtin_trap();
 
-    if (! result.failed() && options.mode == RenderOptions::Mode::Render && options.rendersAudio()
-        && options.outputPath.isEmpty())
+    if (! result.failed() && options.mode == RenderOptions::Mode::Render && options.rendersAudio() &&
+        options.outputPath.isEmpty())
         __builtin_trap();
 
     return 0;

@@ -88,8 +88,7 @@ namespace
         std::vector<juce::AudioProcessorParameter*> result;
 
         for (auto* p : plugin.getParameters())
-            if (p != plugin.getBypassParameter() && ! p->getName (100).startsWith ("MIDI CC ")
-                && p->getName (100) != "Program")
+            if (p != plugin.getBypassParameter() && ! p->getName (100).startsWith ("MIDI CC ") && p->getName (100) != "Program")
                 result.push_back (p);
 
         return result;
@@ -142,10 +141,29 @@ namespace
     }
 
     const char* const expectedNames[] = {
-        "Dry", "Wet", "Bypass Dry Signal", "Bypass Wet Signal", "Dry Wet Link", "Drive", "Drive Mod Depth",
-        "Crush", "Crush Mod Depth", "Downsamp", "Downsamp Mod Depth", "Bypass Filter", "Filter Type",
-        "Lowpass Freq", "Lowpass Res", "Hipass Freq", "Hipass Res", "Filter Freq Mod Depth",
-        "Filter Res Mod Depth", "LFO Sync Or Free", "LFO Free Rate", "LFO Synced Period", "LFO Waveform",
+        "Dry",
+        "Wet",
+        "Bypass Dry Signal",
+        "Bypass Wet Signal",
+        "Dry Wet Link",
+        "Drive",
+        "Drive Mod Depth",
+        "Crush",
+        "Crush Mod Depth",
+        "Downsamp",
+        "Downsamp Mod Depth",
+        "Bypass Filter",
+        "Filter Type",
+        "Lowpass Freq",
+        "Lowpass Res",
+        "Hipass Freq",
+        "Hipass Res",
+        "Filter Freq Mod Depth",
+        "Filter Res Mod Depth",
+        "LFO Sync Or Free",
+        "LFO Free Rate",
+        "LFO Synced Period",
+        "LFO Waveform",
     };
 
     class HostedPlugin : public ::testing::TestWithParam<const char*>

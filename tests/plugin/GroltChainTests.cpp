@@ -107,11 +107,29 @@ TEST (GroltChain, OutputStaysFiniteEverywhere)
     const Setting settings[] = {
         {},
         { { "drive", 100 }, { "crush", 100 }, { "downsamp", 100 }, { "lowpassRes", 1 }, { "lowpassFreq", 20 } },
-        { { "drive", 100 }, { "driveModDepth", 100 }, { "crush", 100 }, { "crushModDepth", 100 }, { "downsamp", 100 },
-          { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 }, { "filterResModDepth", 100 }, { "lfoWaveform", 3 },
-          { "lfoFreeRate", 10 }, { "filterType", 1 }, { "hipassFreq", 20000 }, { "hipassRes", 1 }, { "dry", 18 }, { "wet", 18 } },
-        { { "lowpassFreq", 20000 }, { "lowpassRes", 1 }, { "filterFreqModDepth", 100 }, { "lfoSyncOrFree", 1 },
-          { "lfoSyncedPeriod", 32 }, { "lfoWaveform", 1 }, { "driveModDepth", 100 }, { "drive", 50 } },
+        { { "drive", 100 },
+          { "driveModDepth", 100 },
+          { "crush", 100 },
+          { "crushModDepth", 100 },
+          { "downsamp", 100 },
+          { "downsampModDepth", 100 },
+          { "filterFreqModDepth", 100 },
+          { "filterResModDepth", 100 },
+          { "lfoWaveform", 3 },
+          { "lfoFreeRate", 10 },
+          { "filterType", 1 },
+          { "hipassFreq", 20000 },
+          { "hipassRes", 1 },
+          { "dry", 18 },
+          { "wet", 18 } },
+        { { "lowpassFreq", 20000 },
+          { "lowpassRes", 1 },
+          { "filterFreqModDepth", 100 },
+          { "lfoSyncOrFree", 1 },
+          { "lfoSyncedPeriod", 32 },
+          { "lfoWaveform", 1 },
+          { "driveModDepth", 100 },
+          { "drive", 50 } },
         { { "dryWetLink", 1 }, { "dry", -48 }, { "wet", -48 }, { "bypassDrySignal", 1 }, { "crush", 100 }, { "crushModDepth", 50 } },
     };
 
@@ -149,7 +167,8 @@ TEST (GroltChain, OutputStaysFiniteEverywhere)
                     for (int i = 0; i < n; ++i)
                     {
                         const float v = out.getSample (ch, i);
-                        ASSERT_TRUE (std::isfinite (v)) << "setting " << s << " rate " << rate << " block " << block << " @" << i;
+                        ASSERT_TRUE (std::isfinite (v))
+                            << "setting " << s << " rate " << rate << " block " << block << " @" << i;
                         ASSERT_FALSE (v != 0.0f && std::abs (v) < FLT_MIN) << "denormal, setting " << s << " rate " << rate;
                         ASSERT_LT (std::abs (v), 1000.0f) << "setting " << s << " rate " << rate << " block " << block;
                     }

@@ -46,7 +46,8 @@ TEST (GroltFactoryPresets, EveryPresetLoadsAndRendersWithinBounds)
             juce::Random noise (block);
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 512; ++i)
-                    buffer.setSample (ch, i, 0.4f * (float) std::sin (0.02 * (block * 512 + i)) + 0.1f * (noise.nextFloat() - 0.5f));
+                    buffer.setSample (
+                        ch, i, 0.4f * (float) std::sin (0.02 * (block * 512 + i)) + 0.1f * (noise.nextFloat() - 0.5f));
 
             p.processBlock (buffer, midi);
             head.advance (512, 48000.0);

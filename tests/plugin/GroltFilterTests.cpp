@@ -20,7 +20,8 @@ namespace
         for (int i = 0; i < n; ++i)
         {
             f.setParameters (cutoff, resonance);
-            const float y = f.processSample (amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+            const float y =
+                f.processSample (amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
             if (i > n / 2)
                 peak = std::max (peak, std::abs (y));
         }

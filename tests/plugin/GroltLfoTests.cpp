@@ -12,7 +12,8 @@ TEST (Lfo, FreeSineOverOnePeriod)
     lfo.setSampleRate (48000.0f);
     lfo.setRate (1.0f);
     std::vector<float> out (48001);
-    for (auto& v : out) v = lfo.next();
+    for (auto& v : out)
+        v = lfo.next();
 
     EXPECT_FLOAT_EQ (out[0], 0.5f);
     EXPECT_NEAR (out[12000], 1.0f, 1e-4f);
@@ -23,7 +24,11 @@ TEST (Lfo, FreeSineOverOnePeriod)
 
 TEST (Lfo, ShapesAtTheirQuarterPoints)
 {
-    struct Case { int mode; float at0, at256, at512, at768; };
+    struct Case
+    {
+        int mode;
+        float at0, at256, at512, at768;
+    };
     const Case cases[] = { { 1, 1.0f, 1.0f, 0.0f, 0.0f }, { 2, 0.5f, 1.0f, 0.5f, 0.0f } };
 
     for (const auto& c : cases)
@@ -33,7 +38,8 @@ TEST (Lfo, ShapesAtTheirQuarterPoints)
         lfo.setSampleRate (1024.0f);
         lfo.setRate (1.0f); // one table point per sample
         std::vector<float> out (1024);
-        for (auto& v : out) v = lfo.next();
+        for (auto& v : out)
+            v = lfo.next();
         EXPECT_FLOAT_EQ (out[0], c.at0) << c.mode;
         EXPECT_FLOAT_EQ (out[256], c.at256) << c.mode;
         EXPECT_FLOAT_EQ (out[512], c.at512) << c.mode;
@@ -52,7 +58,8 @@ TEST (Lfo, ZeroHertzBeforeAnyRateIsIgnoredAfterwardsItStopsAndGlides)
 
     lfo.setShape (0);
     lfo.setRate (2.0f);
-    for (int i = 0; i < 6000; ++i) lfo.next(); // a quarter period: near the top
+    for (int i = 0; i < 6000; ++i)
+        lfo.next(); // a quarter period: near the top
     const double phase = lfo.getPhase();
 
     lfo.setRate (0.0f);
@@ -65,7 +72,11 @@ TEST (Lfo, ZeroHertzBeforeAnyRateIsIgnoredAfterwardsItStopsAndGlides)
     lfo.setRate (2.0f);
     float v = 0.0f;
     int samples = 0;
-    while (lfo.getPhase() == phase && samples < 1000) { v = lfo.next(); ++samples; }
+    while (lfo.getPhase() == phase && samples < 1000)
+    {
+        v = lfo.next();
+        ++samples;
+    }
     EXPECT_NEAR (samples, 512, 8);
     EXPECT_NEAR (v, 1.0f, 1e-3f);
 }
@@ -75,7 +86,8 @@ TEST (Lfo, RandomStepsHoldForOnePeriod)
     mirvak::RandGen random (4.0f);
     random.setSampleRate (48000.0f);
     std::vector<float> out (40000);
-    for (auto& v : out) v = random.next();
+    for (auto& v : out)
+        v = random.next();
 
     std::vector<int> changes;
     for (int i = 1; i < (int) out.size(); ++i)
@@ -84,7 +96,8 @@ TEST (Lfo, RandomStepsHoldForOnePeriod)
 
     ASSERT_GE (changes.size(), 2u);
     EXPECT_EQ (changes[1] - changes[0], 12001); // 0.25 s, one more sample through float accumulation
-    for (float v : out) ASSERT_TRUE (v >= 0.0f && v <= 1.0f);
+    for (float v : out)
+        ASSERT_TRUE (v >= 0.0f && v <= 1.0f);
 
     mirvak::RandGen stopped (0.0f);
     EXPECT_EQ (stopped.next(), 1.0f);
@@ -123,7 +136,12 @@ namespace
 
 TEST (GroltLfoInChain, SyncLocksThePhaseToTheHostPosition)
 {
-    struct Case { double ppq; int period; double phase; };
+    struct Case
+    {
+        double ppq;
+        int period;
+        double phase;
+    };
     // "1/1" in 4/4 is four beats: ppq 2 is half-way; "1/4" is one beat.
     const Case cases[] = { { 2.0, 13, 512.0 }, { 5.25, 19, 256.0 }, { -1.0, 13, 768.0 }, { -0.25, 19, 768.0 } };
 
@@ -190,7 +208,7 @@ TEST (GroltLfoInChain, JumpsResetButLoopsDoNot)
     f.run (512);
     EXPECT_EQ (f.p.getTransportJumpCount(), 2);
 
-    f.head.playing = false;  // stopped: no detection
+    f.head.playing = false; // stopped: no detection
     f.head.samples += 100000;
     f.run (512);
     EXPECT_EQ (f.p.getTransportJumpCount(), 2);

@@ -67,7 +67,7 @@ TEST (GroltLfoTiming, AUserSwitchAndItsFollowUpsUndoTogether)
 
     undo.beginNewTransaction();
     f.syncOrFree->setValue (1.0, ChangeSource::Gesture, &undo);
-    EXPECT_EQ (f.period->getValue(), 16.0); // "1/2": 1 s at 120 bpm
+    EXPECT_EQ (f.period->getValue(), 16.0);                  // "1/2": 1 s at 120 bpm
     EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), 2); // the switch and the period; the rate stays 1
 
     ASSERT_TRUE (undo.undo());
@@ -125,7 +125,7 @@ TEST (GroltLfoTiming, ClockFollowsHostTempoWhileSynced)
     clock.updateFromHost (true);
     EXPECT_FLOAT_EQ (clock.getRate(), 1.0f / (2.0f * (60.0f / 90.0f))); // 1/4 of a whole = two eighths
 
-    info.bpm = 2.0;   // below 10: treated as 10
+    info.bpm = 2.0; // below 10: treated as 10
     info.timeSigNumerator = 0;
     clock.setHostInfo (info);
     clock.updateFromHost (false);

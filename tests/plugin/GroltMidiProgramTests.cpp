@@ -33,9 +33,7 @@ TEST (GroltMidiPrograms, ProgramChangesSelectTheProgramPresets)
 
     // The audio thread only leaves the number; the message thread loads the preset shortly after.
     auto driveBecomes = [&] (double value)
-    {
-        return messagepump::until ([&] { return p.getParamById ("drive")->getValue() == value; });
-    };
+    { return messagepump::until ([&] { return p.getParamById ("drive")->getValue() == value; }); };
 
     sendProgram (1);
     EXPECT_FALSE (p.applyPendingProgramChange()); // selection off: nothing was left to load

@@ -89,13 +89,18 @@ TEST (GroltParameterTable, StepsTextsAndSkews)
     EXPECT_EQ (host ("drive")->getNumSteps(), 1001);
     EXPECT_EQ (host ("lowpassFreq")->getNumSteps(), 19981);
 
-    struct Case { const char* id; float value; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
-        { "filterType", 1, "hipass" }, { "filterType", 0, "lowpass" }, { "lowpassFreq", 8000, "8000.00" },
-        { "dry", -48, "-inf" }, { "dry", -47.7f, "-inf" }, { "wet", -3, "-3.00" },
+        { "filterType", 1, "hipass" },    { "filterType", 0, "lowpass" },    { "lowpassFreq", 8000, "8000.00" },
+        { "dry", -48, "-inf" },           { "dry", -47.7f, "-inf" },         { "wet", -3, "-3.00" },
         { "lfoSyncedPeriod", 19, "1/4" }, { "lfoSyncedPeriod", 0, "16/1d" }, { "lfoSyncedPeriod", 32, "1/64T" },
-        { "lfoWaveform", 3, "rand" }, { "lfoWaveform", 2, "tri" }, { "bypassFilter", 1, "bypassed" },
-        { "dryWetLink", 0, "unlinked" }, { "lfoSyncOrFree", 1, "sync" }, { "drive", 50, "50.00" },
+        { "lfoWaveform", 3, "rand" },     { "lfoWaveform", 2, "tri" },       { "bypassFilter", 1, "bypassed" },
+        { "dryWetLink", 0, "unlinked" },  { "lfoSyncOrFree", 1, "sync" },    { "drive", 50, "50.00" },
     };
 
     for (const auto& c : cases)
@@ -115,7 +120,7 @@ TEST (GroltParameterTable, SyncedPeriodFractions)
     EXPECT_EQ (GroltSyncedPeriods::getFraction (20), (F { 2, 12 })); // kept unreduced
     EXPECT_EQ (GroltSyncedPeriods::getFraction (32), (F { 1, 96 }));
     EXPECT_EQ (GroltSyncedPeriods::indexOf (F { 2, 24 }), 23);
-    EXPECT_EQ (GroltSyncedPeriods::indexOf (F { 1, 12 }), 19);       // only exact pairs match
+    EXPECT_EQ (GroltSyncedPeriods::indexOf (F { 1, 12 }), 19); // only exact pairs match
     EXPECT_EQ (GroltSyncedPeriods::getLabel (26), "1/16T");
 
     for (int i = 0; i < GroltSyncedPeriods::numPeriods; ++i)
@@ -132,6 +137,7 @@ TEST (GroltParameterTable, ChangesReachTheCache)
     EXPECT_TRUE (cache.filterActive.load());
     EXPECT_EQ (cache.lowpassFreq.load(), 8000.0f);
 
+    // clang-format off
     set ("drive", 50);             EXPECT_FLOAT_EQ (cache.drive.load(), 0.5f);
     set ("crushModDepth", 25);     EXPECT_FLOAT_EQ (cache.crushModDepth.load(), 0.25f);
     set ("filterResModDepth", 100);EXPECT_FLOAT_EQ (cache.filterResModDepth.load(), 1.0f);
@@ -141,4 +147,5 @@ TEST (GroltParameterTable, ChangesReachTheCache)
     set ("bypassFilter", 1);       EXPECT_FALSE (cache.filterActive.load());
     set ("lfoWaveform", 3);        EXPECT_EQ (cache.lfoMode.load(), 4);
     set ("lfoWaveform", 2);        EXPECT_EQ (cache.lfoMode.load(), 2);
+    // clang-format on
 }

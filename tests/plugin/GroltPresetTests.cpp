@@ -19,13 +19,18 @@ namespace
         folder.createDirectory();
         const auto file = folder.getChildFile (name + ".pmpreset");
         file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Grolt company=\"Pelmor\" version=\"1.1.0\">"
-                              "<PARAMS drive=\"" + juce::String (drive) + "\"" + extra + "/></Grolt>");
+                              "<PARAMS drive=\"" +
+                              juce::String (drive) + "\"" + extra + "/></Grolt>");
         return file;
     }
 
     struct Fixture
     {
-        Fixture() { p = std::make_unique<GroltProcessor>(); p->initialise(); }
+        Fixture()
+        {
+            p = std::make_unique<GroltProcessor>();
+            p->initialise();
+        }
 
         mirvak::PresetFileManager& presets() { return *p->getPresetManager(); }
         double drive() { return p->getParamById ("drive")->getValue(); }
@@ -191,7 +196,8 @@ TEST (GroltPresets, RenameAndDeleteOnlyInTheUserBank)
     EXPECT_FALSE (renamed.exists());
     EXPECT_TRUE (f.folders.trashFiles().getChildFile ("escapedRenamed.pmpreset").existsAsFile());
     EXPECT_TRUE (f.folders.tmp.file ("data/Trash/info/escapedRenamed.pmpreset.trashinfo")
-                     .loadFileAsString().contains ("Path=" + renamed.getFullPathName()));
+                     .loadFileAsString()
+                     .contains ("Path=" + renamed.getFullPathName()));
     EXPECT_EQ (f.presets().getCurrentPresetPath(), "");
 }
 
@@ -275,9 +281,15 @@ TEST (GroltPresets, TypedNamesStayInsideTheirFolder)
     Fixture f;
     const auto user = f.folders.userPresets();
 
-    struct Case { const char* typed; const char* file; };
-    const Case cases[] = { { "My Preset", "My Preset.pmpreset" }, { "../../etc/passwd", "etcpasswd.pmpreset" },
-                           { "a/b\\c", "abc.pmpreset" }, { ".hidden", "hidden.pmpreset" } };
+    struct Case
+    {
+        const char* typed;
+        const char* file;
+    };
+    const Case cases[] = { { "My Preset", "My Preset.pmpreset" },
+                           { "../../etc/passwd", "etcpasswd.pmpreset" },
+                           { "a/b\\c", "abc.pmpreset" },
+                           { ".hidden", "hidden.pmpreset" } };
 
     for (const auto& c : cases)
     {

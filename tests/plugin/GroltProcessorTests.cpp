@@ -211,7 +211,8 @@ TEST (GroltProcessor, StateRoundTripOfEverything)
     auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "Grolt");
-    const char* attributes[] = { "pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled", "isMidiProgramChangeEnabled", "ccMidiChan" };
+    const char* attributes[] = { "pluginEditorWidth", "pluginEditorHeight", "isMidiEnabled",
+                                 "isMidiProgramChangeEnabled", "ccMidiChan" };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (xml->getAttributeName (i), attributes[i]);
     const char* children[] = { "INSTANCEPREFS", "FROZENPARAMS", "PARAMS", "MIDIMAPPING" };
@@ -259,7 +260,11 @@ TEST (GroltProcessor, DamagedChunksChangeNothingAndMissingPartsTakeDefaults)
 TEST (GroltProcessor, AcceptsOnlyTheLayoutsTheChainHandles)
 {
     using Set = juce::AudioChannelSet;
-    struct Case { Set in, out; bool accepted; };
+    struct Case
+    {
+        Set in, out;
+        bool accepted;
+    };
     const Case cases[] = {
         { Set::stereo(), Set::stereo(), true },
         { Set::mono(), Set::stereo(), true },
@@ -279,7 +284,8 @@ TEST (GroltProcessor, AcceptsOnlyTheLayoutsTheChainHandles)
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (c.in);
         layout.outputBuses.add (c.out);
-        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted) << c.in.getDescription() << " -> " << c.out.getDescription();
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
     }
 }
 
@@ -330,7 +336,10 @@ TEST (GroltProcessor, FollowUpsOfAHostSwitchReachTheHost)
     // is the plugin's own: the host must hear of it, once, after its own write.
     struct HostSide : juce::AudioProcessorListener
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { reports.emplace_back (index, value); }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            reports.emplace_back (index, value);
+        }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
         std::vector<std::pair<int, float>> reports;
     };
@@ -359,9 +368,7 @@ TEST (GroltProcessor, FollowUpsOfAHostSwitchReachTheHost)
     EXPECT_EQ (period->getText ((float) period->getValue(), 0), "1/8");
 
     auto reportsOf = [&] (int index)
-    {
-        return std::count_if (host.reports.begin(), host.reports.end(), [index] (auto& r) { return r.first == index; });
-    };
+    { return std::count_if (host.reports.begin(), host.reports.end(), [index] (auto& r) { return r.first == index; }); };
 
     EXPECT_EQ (reportsOf (syncIndex), 0); // the host's own write is never echoed
     EXPECT_EQ (reportsOf (periodIndex), 1);

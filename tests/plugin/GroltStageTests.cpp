@@ -17,7 +17,10 @@ namespace
         return b;
     }
 
-    float shape2 (float x) { return GroltSaturation::shape (GroltSaturation::shape (x)); }
+    float shape2 (float x)
+    {
+        return GroltSaturation::shape (GroltSaturation::shape (x));
+    }
 }
 
 TEST (Saturation, BranchFreeFormEqualsTheTwoSidedDefinition)
@@ -101,7 +104,8 @@ TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
     {
         auto b = constant (2, 512, 0.2f);
         drive.processModulated (b, 2, 512, 0.9f, 1.0f, lfo.data());
-        if (i == 7) EXPECT_NEAR (b.getSample (0, 511), 0.2f, 1e-6f);
+        if (i == 7)
+            EXPECT_NEAR (b.getSample (0, 511), 0.2f, 1e-6f);
     }
     EXPECT_EQ (drive.getCachedDrive(), 0.0f);
 
@@ -126,10 +130,15 @@ TEST (BitCrusher, DepthAndQuantisation)
     EXPECT_NEAR (c.getBits(), 4.659f, 1e-3f);
     EXPECT_NEAR (c.getLevels(), 12.635f, 1e-3f);
 
-    struct Case { float in, out; };
-    const Case full[] = { { 0.4f, 0.0f }, { 0.6f, 1.0f }, { -0.6f, -1.0f }, { 0.5f, 0.0f }, { 1.5f, 2.0f }, { -1.4f, -1.0f } };
+    struct Case
+    {
+        float in, out;
+    };
+    const Case full[] = { { 0.4f, 0.0f }, { 0.6f, 1.0f }, { -0.6f, -1.0f },
+                          { 0.5f, 0.0f }, { 1.5f, 2.0f }, { -1.4f, -1.0f } };
     juce::AudioBuffer<float> b (1, 6);
-    for (int i = 0; i < 6; ++i) b.setSample (0, i, full[i].in);
+    for (int i = 0; i < 6; ++i)
+        b.setSample (0, i, full[i].in);
     c.process (b, 6, 1.0f);
     EXPECT_EQ (c.getBits(), 1.0f);
     for (int i = 0; i < 6; ++i)
@@ -161,7 +170,11 @@ TEST (BitCrusher, ModulatedPathStopsJustAboveOneBit)
 
 TEST (RateReducer, HoldLengths)
 {
-    struct Case { float downsamp, rate; int hold; };
+    struct Case
+    {
+        float downsamp, rate;
+        int hold;
+    };
     const Case cases[] = { { 1.0f, 44100.0f, 441 }, { 0.5f, 44100.0f, 56 }, { 0.5f, 48000.0f, 61 }, { 0.0f, 48000.0f, 1 } };
 
     for (const auto& c : cases)
@@ -169,7 +182,11 @@ TEST (RateReducer, HoldLengths)
         RateReducer r;
         const int n = 2000;
         juce::AudioBuffer<float> b (2, n);
-        for (int i = 0; i < n; ++i) { b.setSample (0, i, (float) i); b.setSample (1, i, (float) -i); }
+        for (int i = 0; i < n; ++i)
+        {
+            b.setSample (0, i, (float) i);
+            b.setSample (1, i, (float) -i);
+        }
         r.process (b, n, c.downsamp, c.rate);
 
         // Every run of equal values is one hold: all full runs have the same length.
@@ -192,14 +209,19 @@ TEST (RateReducer, CountdownCarriesAcrossBlocksAndResets)
 {
     RateReducer r;
     juce::AudioBuffer<float> a (1, 30), b (1, 30);
-    for (int i = 0; i < 30; ++i) { a.setSample (0, i, (float) i); b.setSample (0, i, (float) (100 + i)); }
-    r.process (a, 30, 0.5f, 44100.0f);   // hold 56: 30 samples here, 26 in the next block
+    for (int i = 0; i < 30; ++i)
+    {
+        a.setSample (0, i, (float) i);
+        b.setSample (0, i, (float) (100 + i));
+    }
+    r.process (a, 30, 0.5f, 44100.0f); // hold 56: 30 samples here, 26 in the next block
     r.process (b, 30, 0.5f, 44100.0f);
     EXPECT_EQ (b.getSample (0, 25), 0.0f);
     EXPECT_EQ (b.getSample (0, 26), 126.0f);
 
     r.resetCountdown();
-    for (int i = 0; i < 30; ++i) b.setSample (0, i, (float) (200 + i));
+    for (int i = 0; i < 30; ++i)
+        b.setSample (0, i, (float) (200 + i));
     r.process (b, 30, 0.5f, 44100.0f);
     EXPECT_EQ (b.getSample (0, 0), 200.0f); // captured at once
     EXPECT_EQ (b.getSample (0, 29), 200.0f);

@@ -25,7 +25,11 @@ namespace
 
     struct CountScope
     {
-        CountScope() { allocations = 0; counting = true; }
+        CountScope()
+        {
+            allocations = 0;
+            counting = true;
+        }
         ~CountScope() { counting = false; }
     };
 
@@ -38,9 +42,21 @@ namespace
 
 // Interposed for this executable only: JUCE's buffers use malloc, the standard library's new
 // calls it too, so counting here sees every heap allocation.
-extern "C" void* malloc (std::size_t size) { count(); return __libc_malloc (size); }
-extern "C" void* calloc (std::size_t n, std::size_t size) { count(); return __libc_calloc (n, size); }
-extern "C" void* realloc (void* p, std::size_t size) { count(); return __libc_realloc (p, size); }
+extern "C" void* malloc (std::size_t size)
+{
+    count();
+    return __libc_malloc (size);
+}
+extern "C" void* calloc (std::size_t n, std::size_t size)
+{
+    count();
+    return __libc_calloc (n, size);
+}
+extern "C" void* realloc (void* p, std::size_t size)
+{
+    count();
+    return __libc_realloc (p, size);
+}
 
 TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
 {
@@ -59,7 +75,8 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
     p.prepareToPlay (48000.0, 4096);
 
     mirvak::MidiProgramList programs;
-    programs.fillOnce (programFolder.folder, [&] (const juce::File& f) { return p.getPresetManager()->isValidPresetFile (f); });
+    programs.fillOnce (programFolder.folder,
+                       [&] (const juce::File& f) { return p.getPresetManager()->isValidPresetFile (f); });
     ASSERT_EQ (programs.size(), 2);
     p.useMidiPrograms (&programs);
     p.setMidiEnabled (true);
@@ -78,7 +95,11 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
     // Every path: block and modulated stages, both filter types, fades, LFO shapes, sync, every
     // switch turned on and off again, host automation on the audio thread, a transport jump,
     // blocks at the announced size and shorter. The parameters are looked up before counting.
-    struct Write { juce::AudioProcessorParameter* host; float normalised; };
+    struct Write
+    {
+        juce::AudioProcessorParameter* host;
+        float normalised;
+    };
     std::vector<std::vector<Write>> writes;
 
     {
@@ -101,8 +122,8 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
             for (const auto& [id, v] : step)
             {
                 auto* param = p.getParamById (id);
-                writes.back().push_back ({ p.getHostParameter (p.getParamSet().indexOf (param)),
-                                           (float) param->convertToNormalised (v) });
+                writes.back().push_back (
+                    { p.getHostParameter (p.getParamSet().indexOf (param)), (float) param->convertToNormalised (v) });
             }
         }
     }
@@ -111,30 +132,31 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
 
     // Runs on its own thread, as a host's audio thread does (host writes made on the message
     // thread may post a message; that is the message thread's business).
-    std::thread audioThread ([&]
-    {
-        CountScope scope;
-        bool first = true;
-
-        for (const auto& step : writes)
+    std::thread audioThread (
+        [&]
         {
-            for (const auto& w : step)
-                w.host->setValue (w.normalised);
+            CountScope scope;
+            bool first = true;
 
-            for (int block : { 4096, 100, 1, 4096 })
+            for (const auto& step : writes)
             {
-                testsignals::fillSine (buffer, 220.0, 48000.0, 0.8f);
-                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, block);
-                p.processBlock (view, first ? midi : noMidi);
-                first = false;
-                head.advance (block, 48000.0);
+                for (const auto& w : step)
+                    w.host->setValue (w.normalised);
+
+                for (int block : { 4096, 100, 1, 4096 })
+                {
+                    testsignals::fillSine (buffer, 220.0, 48000.0, 0.8f);
+                    juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, block);
+                    p.processBlock (view, first ? midi : noMidi);
+                    first = false;
+                    head.advance (block, 48000.0);
+                }
+
+                head.samples += 100000; // a jump
             }
 
-            head.samples += 100000; // a jump
-        }
-
-        counted = allocations.load();
-    });
+            counted = allocations.load();
+        });
 
     audioThread.join();
     EXPECT_EQ (counted, 0);

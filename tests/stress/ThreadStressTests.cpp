@@ -28,7 +28,10 @@ namespace
     /** Stands in for an editor widget: listens to one parameter and counts what it hears. */
     struct Widget : mirvak::Param::Listener
     {
-        void paramValueChanged (mirvak::Param*, double, double, int) override { heard.fetch_add (1, std::memory_order_relaxed); }
+        void paramValueChanged (mirvak::Param*, double, double, int) override
+        {
+            heard.fetch_add (1, std::memory_order_relaxed);
+        }
         std::atomic<int> heard { 0 };
     };
 }
@@ -61,49 +64,53 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
     std::atomic<long> blocks { 0 };
     const int numParams = p.getParamSet().size();
 
-    std::thread audio ([&]
-    {
-        juce::Random random (1);
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+            juce::Random random (1);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
 
-            // Host automation from the audio thread.
-            for (int k = 0; k < 3; ++k)
-                if (auto* host = p.getHostParameter (random.nextInt (numParams)))
-                    host->setValue (random.nextFloat());
+            while (! stop.load())
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        buffer.setSample (ch, i, random.nextFloat() - 0.5f);
 
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::controllerEvent (1 + random.nextInt (16), random.nextInt (128), random.nextInt (128)), 0);
-            p.processBlock (buffer, midi);
-            head.advance (256, 48000.0);
-            blocks.fetch_add (1);
-        }
-    });
+                // Host automation from the audio thread.
+                for (int k = 0; k < 3; ++k)
+                    if (auto* host = p.getHostParameter (random.nextInt (numParams)))
+                        host->setValue (random.nextFloat());
+
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::controllerEvent (1 + random.nextInt (16), random.nextInt (128),
+                                                                   random.nextInt (128)),
+                               0);
+                p.processBlock (buffer, midi);
+                head.advance (256, 48000.0);
+                blocks.fetch_add (1);
+            }
+        });
 
     // A host's worker thread: autosaves all the time, and now and then restores a session.
     std::atomic<long> workerSaves { 0 };
-    std::thread worker ([&]
-    {
-        juce::Random random (3);
-
-        while (! stop.load())
+    std::thread worker (
+        [&]
         {
-            juce::MemoryBlock state;
-            p.getStateInformation (state);
-            workerSaves.fetch_add (state.getSize() > 0 ? 1 : 0);
+            juce::Random random (3);
 
-            if (random.nextInt (8) == 0)
-                p.setStateInformation (savedState.getData(), (int) savedState.getSize());
+            while (! stop.load())
+            {
+                juce::MemoryBlock state;
+                p.getStateInformation (state);
+                workerSaves.fetch_add (state.getSize() > 0 ? 1 : 0);
 
-            std::this_thread::yield();
-        }
-    });
+                if (random.nextInt (8) == 0)
+                    p.setStateInformation (savedState.getData(), (int) savedState.getSize());
+
+                std::this_thread::yield();
+            }
+        });
 
     juce::Random random (2);
     const auto presetFiles = p.getPresetManager()->getUserPresets();
@@ -118,10 +125,18 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
 
         switch (random.nextInt (9))
         {
-            case 0: p.getPresetManager()->loadPresetFile (juce::File (presetFiles[random.nextInt (presetFiles.size())]), &p.getUndoManager()); break;
+            case 0:
+                p.getPresetManager()->loadPresetFile (juce::File (presetFiles[random.nextInt (presetFiles.size())]),
+                                                      &p.getUndoManager());
+                break;
             case 1: p.getUndoManager().undo(); break;
             case 2: p.getUndoManager().redo(); break;
-            case 3: { juce::MemoryBlock state; p.getStateInformation (state); break; }
+            case 3:
+            {
+                juce::MemoryBlock state;
+                p.getStateInformation (state);
+                break;
+            }
             case 4: p.setStateInformation (savedState.getData(), (int) savedState.getSize()); break;
             case 5: p.getParamSet().getParam (random.nextInt (numParams))->setFrozen (random.nextBool()); break;
             case 6:
@@ -149,7 +164,8 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
             {
                 auto* param = p.getParamSet().getParam (random.nextInt (numParams));
                 p.getUndoManager().beginNewTransaction();
-                param->setValue (param->convertFromNormalised (random.nextDouble()), mirvak::ChangeSource::Gesture, &p.getUndoManager());
+                param->setValue (param->convertFromNormalised (random.nextDouble()), mirvak::ChangeSource::Gesture,
+                                 &p.getUndoManager());
                 break;
             }
         }
@@ -178,7 +194,10 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
     // (its audio caches follow) and the host hears every change the plugin makes.
     struct HostSide : juce::AudioProcessorListener
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { reports.emplace_back (index, value); }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            reports.emplace_back (index, value);
+        }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
         std::vector<std::pair<int, float>> reports;
     } host;
@@ -196,7 +215,8 @@ TEST (ThreadStress, AudioAndMessageThreadsWorkAtOnce)
         param->setValue (target, mirvak::ChangeSource::Gesture, nullptr);
         const auto normalised = (float) param->getNormalisedValue();
         EXPECT_TRUE (std::any_of (host.reports.begin(), host.reports.end(),
-                                  [&] (auto& r) { return r.first == i && r.second == normalised; })) << param->getId();
+                                  [&] (auto& r) { return r.first == i && r.second == normalised; }))
+            << param->getId();
     }
 
     p.removeListener (&host);

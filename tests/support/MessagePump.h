@@ -14,7 +14,9 @@ namespace messagepump
     /** Dispatches every message already waiting, without waiting for more. */
     inline void drain()
     {
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
     }
 
     /** Dispatches messages (timers included) until the condition holds or the deadline passes;

@@ -7,8 +7,7 @@
 struct TempFolder
 {
     TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("grolt-test-" + juce::Uuid().toString()))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("grolt-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

@@ -9,8 +9,8 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
 
     // Keep tests away from the user's real settings and presets.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("grolt-tests-home-" + juce::Uuid().toString());
+    const auto home =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("grolt-tests-home-" + juce::Uuid().toString());
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);

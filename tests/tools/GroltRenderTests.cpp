@@ -38,8 +38,8 @@ namespace
         juce::AudioBuffer<float> buffer (channels, numSamples);
         testsignals::fillSine (buffer, 220.0, sampleRate, 0.5f);
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate,
-                                                                               (unsigned int) channels, 24, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) channels, 24, {}, 0));
         ASSERT_NE (writer, nullptr);
         writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
     }
@@ -74,8 +74,16 @@ TEST (GroltRender, RendersGeneratedFilesInEveryFormat)
     writeWav (stereo, 2, 44100.0, 44100 + 37); // the last block is shorter
     writeWav (mono, 1, 96000.0, 5000);
 
-    struct Case { juce::File input; const char* format; int bits; double rate; int length; };
-    const Case cases[] = { { stereo, "f32", 32, 44100.0, 44100 + 37 }, { stereo, "s16", 16, 44100.0, 44100 + 37 },
+    struct Case
+    {
+        juce::File input;
+        const char* format;
+        int bits;
+        double rate;
+        int length;
+    };
+    const Case cases[] = { { stereo, "f32", 32, 44100.0, 44100 + 37 },
+                           { stereo, "s16", 16, 44100.0, 44100 + 37 },
                            { mono, "s24", 24, 96000.0, 5000 } };
 
     for (const auto& c : cases)
@@ -115,7 +123,12 @@ TEST (GroltRender, BadInputGetsOneLineAndTheRightExitCode)
     const auto out = tmp.file ("out.wav").getFullPathName();
     const auto inPath = in.getFullPathName();
 
-    struct Case { juce::StringArray args; int exitCode; const char* fragment; };
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* fragment;
+    };
     const Case cases[] = {
         { { "--frobnicate", inPath, out }, 2, "unknown option --frobnicate" },
         { { inPath, out, "--tempo" }, 2, "--tempo needs a value" },
@@ -186,10 +199,11 @@ TEST (GroltRender, AcceptsPresetFilesHelpAndVersion)
     EXPECT_EQ (run.exitCode, 0) << run.output;
 
     // The preset comes first, then --set: the same as setting dry and the later drive directly.
-    const auto direct = runRender ({ "--set", "dry=-48", "--set", "drive=10", in.getFullPathName(),
-                                     tmp.file ("direct.wav").getFullPathName() });
+    const auto direct = runRender (
+        { "--set", "dry=-48", "--set", "drive=10", in.getFullPathName(), tmp.file ("direct.wav").getFullPathName() });
     EXPECT_EQ (direct.exitCode, 0) << direct.output;
-    const auto undriven = runRender ({ "--set", "dry=-48", in.getFullPathName(), tmp.file ("plain.wav").getFullPathName() });
+    const auto undriven =
+        runRender ({ "--set", "dry=-48", in.getFullPathName(), tmp.file ("plain.wav").getFullPathName() });
     EXPECT_EQ (undriven.exitCode, 0);
 
     juce::MemoryBlock viaPreset, viaSettings, plain;
@@ -233,11 +247,13 @@ TEST (GroltRender, SavesPresetsAndStatesAndReadsThemBack)
     // The same sound from the preset, the state and the settings.
     for (const auto& [flag, file] : { std::pair<juce::String, juce::File> { "--preset", preset }, { "--state", state } })
     {
-        run = runRender ({ flag, file.getFullPathName(), in.getFullPathName(), tmp.file ("via" + flag + ".wav").getFullPathName() });
+        run = runRender (
+            { flag, file.getFullPathName(), in.getFullPathName(), tmp.file ("via" + flag + ".wav").getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
     }
 
-    run = runRender ({ "--set", "drive=64", "--set", "filterType=1", in.getFullPathName(), tmp.file ("direct.wav").getFullPathName() });
+    run = runRender ({ "--set", "drive=64", "--set", "filterType=1", in.getFullPathName(),
+                       tmp.file ("direct.wav").getFullPathName() });
     ASSERT_EQ (run.exitCode, 0);
 
     juce::MemoryBlock a, b, c;
@@ -248,7 +264,8 @@ TEST (GroltRender, SavesPresetsAndStatesAndReadsThemBack)
     EXPECT_EQ (b, c);
 
     // An existing target is kept unless --force, and nothing is rendered in vain.
-    run = runRender ({ "--save-preset", preset.getFullPathName(), in.getFullPathName(), tmp.file ("never.wav").getFullPathName() });
+    run = runRender (
+        { "--save-preset", preset.getFullPathName(), in.getFullPathName(), tmp.file ("never.wav").getFullPathName() });
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_FALSE (tmp.file ("never.wav").exists());
 
@@ -267,21 +284,25 @@ TEST (GroltRender, RendersWithoutTheUsersSettingsAndLeavesThemAlone)
 
     // The plugin's user has frozen drive and crush: a plugin instance would keep them at their
     // defaults when loading a preset. A render must not.
-    const auto settings = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
-                              .getChildFile ("Pelmor/Grolt/Grolt.settings");
+    const auto settings =
+        juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {})).getChildFile ("Pelmor/Grolt/Grolt.settings");
     ASSERT_TRUE (juce::File::isAbsolutePath (settings.getFullPathName()));
     ASSERT_TRUE (settings.getParentDirectory().createDirectory());
-    const juce::String stored = R"(<?xml version="1.0" encoding="UTF-8"?>)" "\n"
-                                R"(<PROPERTIES><VALUE name="frozen"><FROZEN><STATES drive="1" crush="1"/></FROZEN></VALUE></PROPERTIES>)" "\n";
+    const juce::String stored =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        "\n"
+        R"(<PROPERTIES><VALUE name="frozen"><FROZEN><STATES drive="1" crush="1"/></FROZEN></VALUE></PROPERTIES>)"
+        "\n";
     ASSERT_TRUE (settings.replaceWithText (stored));
     const auto before = settings.loadFileAsString();
 
-    auto run = runRender ({ "--preset", preset.getFullPathName(), in.getFullPathName(), tmp.file ("a.wav").getFullPathName() });
+    auto run =
+        runRender ({ "--preset", preset.getFullPathName(), in.getFullPathName(), tmp.file ("a.wav").getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ (settings.loadFileAsString(), before); // no recent list, nothing rewritten
 
-    run = runRender ({ "--set", "drive=80", "--set", "crush=12", "--set", "dry=-48",
-                       in.getFullPathName(), tmp.file ("b.wav").getFullPathName() });
+    run = runRender ({ "--set", "drive=80", "--set", "crush=12", "--set", "dry=-48", in.getFullPathName(),
+                       tmp.file ("b.wav").getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     juce::MemoryBlock viaPreset, direct;
@@ -381,12 +402,14 @@ TEST (GroltRender, ProgramChangesSelectPresetsFromTheNamedFolderAtTheNextBlock)
     EXPECT_TRUE (run.output.contains ("--midi-programs")) << run.output;
     EXPECT_FALSE (tmp.file ("refused.wav").exists());
 
-    run = runRender ({ "--state", state.getFullPathName(), "--midi", toDirty, "--midi-programs", programs.getFullPathName(),
-                       in.getFullPathName(), tmp.file ("program.wav").getFullPathName() });
+    run = runRender ({ "--state", state.getFullPathName(), "--midi", toDirty, "--midi-programs",
+                       programs.getFullPathName(), in.getFullPathName(), tmp.file ("program.wav").getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     ASSERT_EQ (runRender ({ in.getFullPathName(), tmp.file ("clean.wav").getFullPathName() }).exitCode, 0);
     ASSERT_EQ (runRender ({ "--set", "drive=100", "--set", "crush=40", in.getFullPathName(),
-                            tmp.file ("dirty.wav").getFullPathName() }).exitCode, 0);
+                            tmp.file ("dirty.wav").getFullPathName() })
+                   .exitCode,
+               0);
 
     auto readAll = [&] (const juce::String& name)
     {
@@ -413,12 +436,13 @@ TEST (GroltRender, ProgramChangesSelectPresetsFromTheNamedFolderAtTheNextBlock)
 
     EXPECT_EQ (firstBlock, 0.0f);
     EXPECT_LT (settled, 1.0e-4f);
-    EXPECT_GT (std::abs (program.getSample (0, 6000) - clean.getSample (0, 6000))
-               + std::abs (program.getSample (0, 6001) - clean.getSample (0, 6001)), 0.01f);
+    EXPECT_GT (std::abs (program.getSample (0, 6000) - clean.getSample (0, 6000)) +
+                   std::abs (program.getSample (0, 6001) - clean.getSample (0, 6001)),
+               0.01f);
 
     // A program with no preset in the folder changes nothing, and the user is told.
-    run = runRender ({ "--state", state.getFullPathName(), "--midi", toNowhere, "--midi-programs", programs.getFullPathName(),
-                       in.getFullPathName(), tmp.file ("nowhere.wav").getFullPathName() });
+    run = runRender ({ "--state", state.getFullPathName(), "--midi", toNowhere, "--midi-programs",
+                       programs.getFullPathName(), in.getFullPathName(), tmp.file ("nowhere.wav").getFullPathName() });
     EXPECT_EQ (run.exitCode, 0);
     EXPECT_TRUE (run.output.contains ("warning: program 5 has no preset")) << run.output;
 }

@@ -14,7 +14,9 @@ TEST (RenderOptions, ParsesEveryOption)
 {
     RenderOptions o;
     ASSERT_FALSE (parse ("--set drive=50 --set=filterType=1 --preset p.xml --block-size 64 --tempo 93.5 "
-                         "--time-signature 7/8 --start-ppq -2 --stopped --format s24 --force --quiet in.wav out.wav", o).failed());
+                         "--time-signature 7/8 --start-ppq -2 --stopped --format s24 --force --quiet in.wav out.wav",
+                         o)
+                      .failed());
     EXPECT_EQ (o.mode, RenderOptions::Mode::Render);
     ASSERT_EQ (o.settings.size(), 2u);
     EXPECT_EQ (o.settings[1].first, "filterType");
@@ -41,11 +43,22 @@ TEST (RenderOptions, ParsesEveryOption)
 TEST (RenderOptions, UsageErrorsExitWithTwo)
 {
     const char* bad[] = {
-        "--bogus a.wav b.wav", "--set", "--set drive a.wav b.wav", "--block-size 0 a.wav b.wav",
-        "--block-size 65537 a.wav b.wav", "--block-size 1.5 a.wav b.wav", "--tempo fast a.wav b.wav",
-        "--tempo 0 a.wav b.wav", "--time-signature 4 a.wav b.wav", "--time-signature 0/4 a.wav b.wav",
-        "--format mp3 a.wav b.wav", "--start-ppq x a.wav b.wav", "a.wav", "a.wav b.wav c.wav",
-        "--force=1 a.wav b.wav", "--list-params extra",
+        "--bogus a.wav b.wav",
+        "--set",
+        "--set drive a.wav b.wav",
+        "--block-size 0 a.wav b.wav",
+        "--block-size 65537 a.wav b.wav",
+        "--block-size 1.5 a.wav b.wav",
+        "--tempo fast a.wav b.wav",
+        "--tempo 0 a.wav b.wav",
+        "--time-signature 4 a.wav b.wav",
+        "--time-signature 0/4 a.wav b.wav",
+        "--format mp3 a.wav b.wav",
+        "--start-ppq x a.wav b.wav",
+        "a.wav",
+        "a.wav b.wav c.wav",
+        "--force=1 a.wav b.wav",
+        "--list-params extra",
     };
 
     for (auto* line : bad)

@@ -12,7 +12,10 @@ namespace
     constexpr double tempo = 120.0;
     constexpr int bars = 2;
 
-    double midiToHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
+    double midiToHz (int note)
+    {
+        return 440.0 * std::pow (2.0, (note - 69) / 12.0);
+    }
 
     /** A decaying, slightly detuned saw-ish tone: rich enough for drive and filters to show. */
     float voice (double hz, double t, double decay)
@@ -45,7 +48,8 @@ namespace
             for (int note : chord)
                 pad += 0.08f * voice (midiToHz (note), t, 0.6);
 
-            const float click = (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * 60.0 * inBeat) * std::exp (-inBeat * 30.0));
+            const float click =
+                (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * 60.0 * inBeat) * std::exp (-inBeat * 30.0));
             const float pan = 0.15f * (float) std::sin (juce::MathConstants<double>::twoPi * 0.5 * t);
 
             out.setSample (0, i, bass + pad * (1.0f - pan) + click);

@@ -28,10 +28,9 @@ namespace
         for (int i = 0; i < set.size(); ++i)
         {
             auto* p = set.getParam (i);
-            const auto line = juce::String (i) + "\t" + p->getId() + "\t" + p->getName() + "\t"
-                            + formatNumber (p->getMin()) + "\t" + formatNumber (p->getMax()) + "\t"
-                            + formatNumber (p->getDefault()) + "\t" + formatNumber (p->getStep()) + "\t"
-                            + p->getUnits();
+            const auto line = juce::String (i) + "\t" + p->getId() + "\t" + p->getName() + "\t" +
+                              formatNumber (p->getMin()) + "\t" + formatNumber (p->getMax()) + "\t" +
+                              formatNumber (p->getDefault()) + "\t" + formatNumber (p->getStep()) + "\t" + p->getUnits();
             std::printf ("%s\n", line.toRawUTF8());
         }
     }
@@ -135,13 +134,14 @@ int main (int argc, char* argv[])
     const bool terminal = ! options.quiet && isatty (STDERR_FILENO) != 0;
     std::unique_ptr<ProgressBar> bar;
 
-    auto result = renderer.render ([&] (double proportion, double totalSeconds)
-    {
-        if (bar == nullptr)
-            bar = std::make_unique<ProgressBar> (terminal && totalSeconds >= longFileSeconds);
+    auto result = renderer.render (
+        [&] (double proportion, double totalSeconds)
+        {
+            if (bar == nullptr)
+                bar = std::make_unique<ProgressBar> (terminal && totalSeconds >= longFileSeconds);
 
-        bar->update (proportion);
-    });
+            bar->update (proportion);
+        });
 
     bar.reset();
 

@@ -61,8 +61,10 @@ namespace
             for (int j = 1; j <= m; ++j)
             {
                 const int above = row[(size_t) j];
-                const int cost = juce::CharacterFunctions::toLowerCase (a[i - 1])
-                                     == juce::CharacterFunctions::toLowerCase (b[j - 1]) ? 0 : 1;
+                const int cost =
+                    juce::CharacterFunctions::toLowerCase (a[i - 1]) == juce::CharacterFunctions::toLowerCase (b[j - 1])
+                        ? 0
+                        : 1;
                 row[(size_t) j] = std::min ({ above + 1, row[(size_t) j - 1] + 1, diagonal + cost });
                 diagonal = above;
             }
@@ -72,8 +74,7 @@ namespace
     }
 }
 
-OfflineRenderer::OfflineRenderer (mirvak::PluginProcessor& p, const RenderOptions& o)
-    : processor (p), options (o)
+OfflineRenderer::OfflineRenderer (mirvak::PluginProcessor& p, const RenderOptions& o) : processor (p), options (o)
 {
 }
 
@@ -133,7 +134,8 @@ CliResult OfflineRenderer::loadPreset()
         return CliResult::runtime ("cannot read preset '" + options.presetPath + "': not an XML file");
 
     if (processor.getParamSet().findChild (*xml) == nullptr)
-        return CliResult::runtime ("preset '" + options.presetPath + "' has no " + processor.getParamSet().getTagName() + " element");
+        return CliResult::runtime ("preset '" + options.presetPath + "' has no " +
+                                   processor.getParamSet().getTagName() + " element");
 
     if (! presets->loadPresetFile (file, nullptr))
         return CliResult::runtime ("cannot load preset '" + options.presetPath + "'");
@@ -239,7 +241,8 @@ CliResult OfflineRenderer::loadMidiPrograms()
         return CliResult::ok();
 
     if (options.midiProgramsPath.isEmpty())
-        return CliResult::usage ("'" + options.midiPath + "' changes programs and the state enables program changes; "
+        return CliResult::usage ("'" + options.midiPath +
+                                 "' changes programs and the state enables program changes; "
                                  "name the folder of presets they select with --midi-programs DIR");
 
     const auto folder = resolve (options.midiProgramsPath);
@@ -248,19 +251,21 @@ CliResult OfflineRenderer::loadMidiPrograms()
         return CliResult::runtime ("cannot read MIDI programs '" + options.midiProgramsPath + "': no such folder");
 
     auto* presets = processor.getPresetManager();
-    midiPrograms.fillOnce (folder, [presets] (const juce::File& f) { return presets != nullptr && presets->isValidPresetFile (f); });
+    midiPrograms.fillOnce (folder, [presets] (const juce::File& f)
+                           { return presets != nullptr && presets->isValidPresetFile (f); });
     processor.useMidiPrograms (&midiPrograms);
 
     // As in a host, a program with no preset changes nothing; the user hears of it here.
     juce::SortedSet<int> unknown;
 
     for (int i = 0; i < midiEvents.getNumEvents(); ++i)
-        if (const auto& m = midiEvents.getEventPointer (i)->message; m.isProgramChange() && m.getProgramChangeNumber() >= midiPrograms.size())
+        if (const auto& m = midiEvents.getEventPointer (i)->message;
+            m.isProgramChange() && m.getProgramChangeNumber() >= midiPrograms.size())
             unknown.add (m.getProgramChangeNumber());
 
     for (const int program : unknown)
-        warnings.add ("program " + juce::String (program) + " has no preset in '" + options.midiProgramsPath + "' ("
-                      + juce::String (midiPrograms.size()) + " found); its changes are ignored");
+        warnings.add ("program " + juce::String (program) + " has no preset in '" + options.midiProgramsPath + "' (" +
+                      juce::String (midiPrograms.size()) + " found); its changes are ignored");
 
     return CliResult::ok();
 }
@@ -272,8 +277,8 @@ CliResult OfflineRenderer::applySetting (const juce::String& id, const juce::Str
     if (param == nullptr)
     {
         const auto suggestion = closestId (id, processor.getParamSet().getIds());
-        return CliResult::usage ("unknown parameter '" + id + "'"
-                                 + (suggestion.isNotEmpty() ? " (did you mean '" + suggestion + "'?)" : juce::String()));
+        return CliResult::usage ("unknown parameter '" + id + "'" +
+                                 (suggestion.isNotEmpty() ? " (did you mean '" + suggestion + "'?)" : juce::String()));
     }
 
     double value = 0.0;
@@ -288,8 +293,8 @@ CliResult OfflineRenderer::applySetting (const juce::String& id, const juce::Str
     const double hi = std::max (param->getMin(), param->getMax());
 
     if (value < lo || value > hi)
-        return CliResult::usage ("value of " + id + " must be from " + juce::String (lo) + " to "
-                                 + juce::String (hi) + ", got '" + valueText + "'");
+        return CliResult::usage ("value of " + id + " must be from " + juce::String (lo) + " to " + juce::String (hi) +
+                                 ", got '" + valueText + "'");
 
     param->setValue (value, mirvak::ChangeSource::Restore, nullptr);
     return CliResult::ok();
@@ -319,8 +324,8 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     const int inputChannels = (int) reader->numChannels;
 
     if (inputChannels < 1 || inputChannels > 2)
-        return CliResult::runtime ("'" + options.inputPath + "' has " + juce::String (inputChannels)
-                                   + " channels; only mono and stereo files are supported");
+        return CliResult::runtime ("'" + options.inputPath + "' has " + juce::String (inputChannels) +
+                                   " channels; only mono and stereo files are supported");
 
     const double sampleRate = reader->sampleRate;
 
@@ -363,7 +368,12 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     struct Release
     {
         mirvak::PluginProcessor& p;
-        ~Release() { p.releaseResources(); p.setPlayHead (nullptr); p.useMidiPrograms (nullptr); }
+        ~Release()
+        {
+            p.releaseResources();
+            p.setPlayHead (nullptr);
+            p.useMidiPrograms (nullptr);
+        }
     } release { processor };
 
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
@@ -394,7 +404,8 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
         midi.clear();
 
         // The events whose time falls inside this block, at their offset in it.
-        for (; nextEvent < midiEvents.getNumEvents() && midiEvents.getEventTime (nextEvent) < (double) (position + n); ++nextEvent)
+        for (; nextEvent < midiEvents.getNumEvents() && midiEvents.getEventTime (nextEvent) < (double) (position + n);
+             ++nextEvent)
         {
             const auto& message = midiEvents.getEventPointer (nextEvent)->message;
             midi.addEvent (message, (int) (message.getTimeStamp() - (double) position));

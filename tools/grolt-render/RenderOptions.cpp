@@ -123,18 +123,21 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
             return true;
         };
 
-        auto noValue = [&] { return hasInlineValue ? CliResult::usage ("option " + name + " takes no value") : CliResult::ok(); };
+        auto noValue = [&]
+        { return hasInlineValue ? CliResult::usage ("option " + name + " takes no value") : CliResult::ok(); };
 
         auto missing = [&] { return CliResult::usage ("option " + name + " needs a value"); };
 
         juce::String value;
 
+        // clang-format off
         if (name == "--help" || name == "-h")          { if (auto r = noValue(); r.failed()) return r; help = true; }
         else if (name == "--version")                  { if (auto r = noValue(); r.failed()) return r; version = true; }
         else if (name == "--list-params")              { if (auto r = noValue(); r.failed()) return r; listParams = true; }
         else if (name == "--stopped")                  { if (auto r = noValue(); r.failed()) return r; options.playing = false; }
         else if (name == "--force")                    { if (auto r = noValue(); r.failed()) return r; options.force = true; }
         else if (name == "--quiet")                    { if (auto r = noValue(); r.failed()) return r; options.quiet = true; }
+        // clang-format on
         else if (name == "--set")
         {
             if (! takeValue (value))
@@ -146,18 +149,20 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
             options.settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
                                            value.fromFirstOccurrenceOf ("=", false, false).trim());
         }
-        else if (name == "--preset" || name == "--save-preset" || name == "--state" || name == "--save-state"
-                 || name == "--midi" || name == "--midi-programs")
+        else if (name == "--preset" || name == "--save-preset" || name == "--state" || name == "--save-state" ||
+                 name == "--midi" || name == "--midi-programs")
         {
             if (! takeValue (value) || value.isEmpty())
                 return missing();
 
+            // clang-format off
             auto& target = name == "--preset"      ? options.presetPath
                          : name == "--save-preset" ? options.savePresetPath
                          : name == "--state"       ? options.statePath
                          : name == "--save-state"  ? options.saveStatePath
                          : name == "--midi"        ? options.midiPath
                                                    : options.midiProgramsPath;
+            // clang-format on
             target = value;
         }
         else if (name == "--block-size")
@@ -193,8 +198,8 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
             const auto numText = value.upToFirstOccurrenceOf ("/", false, false);
             const auto denText = value.fromFirstOccurrenceOf ("/", false, false);
 
-            if (! value.containsChar ('/') || ! parseStrictNumber (numText, num) || ! parseStrictNumber (denText, den)
-                || num != std::floor (num) || den != std::floor (den) || num < 1 || den < 1 || num > 64 || den > 64)
+            if (! value.containsChar ('/') || ! parseStrictNumber (numText, num) || ! parseStrictNumber (denText, den) ||
+                num != std::floor (num) || den != std::floor (den) || num < 1 || den < 1 || num > 64 || den > 64)
                 return CliResult::usage ("--time-signature must look like 4/4 or 7/8, got '" + value + "'");
 
             options.timeSigNumerator = (int) num;
@@ -213,10 +218,12 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
             if (! takeValue (value))
                 return missing();
 
+            // clang-format off
             if (value == "f32")      options.format = RenderOptions::SampleFormat::Float32;
             else if (value == "s24") options.format = RenderOptions::SampleFormat::Int24;
             else if (value == "s16") options.format = RenderOptions::SampleFormat::Int16;
             else return CliResult::usage ("--format must be f32, s24 or s16, got '" + value + "'");
+            // clang-format on
         }
         else
         {
@@ -251,8 +258,8 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
     if (positional.isEmpty() && savesSomething)
     {
         if (options.midiPath.isNotEmpty() || options.midiProgramsPath.isNotEmpty())
-            return CliResult::usage (juce::String (options.midiPath.isNotEmpty() ? "--midi" : "--midi-programs")
-                                     + " needs INPUT and OUTPUT files to render");
+            return CliResult::usage (juce::String (options.midiPath.isNotEmpty() ? "--midi" : "--midi-programs") +
+                                     " needs INPUT and OUTPUT files to render");
 
         return CliResult::ok(); // settings only, no audio
     }

@@ -8,13 +8,24 @@
 /** What grolt-render was asked to do, as parsed from its command line. */
 struct RenderOptions
 {
-    enum class Mode { Render, ListParams, Help, Version };
-    enum class SampleFormat { Float32, Int24, Int16 };
+    enum class Mode
+    {
+        Render,
+        ListParams,
+        Help,
+        Version
+    };
+    enum class SampleFormat
+    {
+        Float32,
+        Int24,
+        Int16
+    };
 
     Mode mode = Mode::Render;
     juce::String inputPath, outputPath;
     juce::String presetPath, savePresetPath, statePath, saveStatePath, midiPath;
-    juce::String midiProgramsPath; // the folder whose presets MIDI program changes select
+    juce::String midiProgramsPath;                               // the folder whose presets MIDI program changes select
     std::vector<std::pair<juce::String, juce::String>> settings; // id, value text, in command-line order
     int blockSize = 512;
     double tempo = 120.0;

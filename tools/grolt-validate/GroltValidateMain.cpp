@@ -27,7 +27,11 @@ namespace
             }
         }
 
-        void section (const juce::String& name) { std::printf ("%s\n", name.toRawUTF8()); std::fflush (stdout); }
+        void section (const juce::String& name)
+        {
+            std::printf ("%s\n", name.toRawUTF8());
+            std::fflush (stdout);
+        }
         int failures = 0;
     };
 
@@ -90,7 +94,8 @@ namespace
             juce::Array<juce::AudioProcessorParameter*> result;
 
             for (auto* param : p.getParameters())
-                if (param != p.getBypassParameter() && ! param->getName (100).startsWith ("MIDI CC ") && param->getName (100) != "Program")
+                if (param != p.getBypassParameter() && ! param->getName (100).startsWith ("MIDI CC ") &&
+                    param->getName (100) != "Program")
                     result.add (param);
 
             return result;
@@ -136,8 +141,10 @@ namespace
                 report.check (name.isNotEmpty(), "parameter " + juce::String (i) + " has a name");
                 report.check (! ids.contains (id), "parameter id '" + id + "' is unique");
                 ids.add (id);
-                report.check (idOf (pb[i]) == id && pb[i]->getName (100) == name, "'" + name + "' has the same id and name in every instance");
-                report.check (p->getDefaultValue() >= 0.0f && p->getDefaultValue() <= 1.0f, "'" + name + "' default is within 0..1");
+                report.check (idOf (pb[i]) == id && pb[i]->getName (100) == name,
+                              "'" + name + "' has the same id and name in every instance");
+                report.check (p->getDefaultValue() >= 0.0f && p->getDefaultValue() <= 1.0f,
+                              "'" + name + "' default is within 0..1");
                 report.check (p->getValue() >= 0.0f && p->getValue() <= 1.0f, "'" + name + "' value is within 0..1");
 
                 const int steps = p->getNumSteps();
@@ -216,31 +223,33 @@ namespace
             std::atomic<bool> stop { false }, bad { false };
             const int blocks = 200 * level;
 
-            std::thread audio ([&]
-            {
-                juce::Random r (random.nextInt64());
-                juce::AudioBuffer<float> buffer (channelsOf (*p), 256);
-                juce::MidiBuffer midi;
-
-                for (int k = 0; k < blocks && ! bad; ++k)
+            std::thread audio (
+                [&]
                 {
-                    for (int j = 0; j < 4; ++j)
-                        params[r.nextInt (params.size())]->setValue (r.nextFloat());
+                    juce::Random r (random.nextInt64());
+                    juce::AudioBuffer<float> buffer (channelsOf (*p), 256);
+                    juce::MidiBuffer midi;
 
-                    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                        for (int i = 0; i < 256; ++i)
-                            buffer.setSample (ch, i, r.nextFloat() - 0.5f);
+                    for (int k = 0; k < blocks && ! bad; ++k)
+                    {
+                        for (int j = 0; j < 4; ++j)
+                            params[r.nextInt (params.size())]->setValue (r.nextFloat());
 
-                    p->processBlock (buffer, midi);
+                        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                            for (int i = 0; i < 256; ++i)
+                                buffer.setSample (ch, i, r.nextFloat() - 0.5f);
 
-                    for (int ch = 0; ch < buffer.getNumChannels() && ! bad; ++ch)
-                        for (int i = 0; i < 256; ++i)
-                            if (const float v = buffer.getSample (ch, i); ! std::isfinite (v) || (v != 0.0f && std::abs (v) < FLT_MIN))
-                                bad = true;
-                }
+                        p->processBlock (buffer, midi);
 
-                stop = true;
-            });
+                        for (int ch = 0; ch < buffer.getNumChannels() && ! bad; ++ch)
+                            for (int i = 0; i < 256; ++i)
+                                if (const float v = buffer.getSample (ch, i);
+                                    ! std::isfinite (v) || (v != 0.0f && std::abs (v) < FLT_MIN))
+                                    bad = true;
+                    }
+
+                    stop = true;
+                });
 
             // Meanwhile the "editor" reads values and texts on this thread.
             while (! stop)
@@ -417,7 +426,8 @@ namespace
 
             bool identical = true;
             for (int ch = 0; ch < channels; ++ch)
-                identical = identical && std::memcmp (buffer.getReadPointer (ch), original.getReadPointer (ch), sizeof (float) * 512) == 0;
+                identical = identical && std::memcmp (buffer.getReadPointer (ch), original.getReadPointer (ch),
+                                                      sizeof (float) * 512) == 0;
 
             report.check (identical, "bypassed audio passes untouched");
         }
@@ -456,7 +466,8 @@ namespace
 
     int usage()
     {
-        std::fprintf (stderr, "usage: grolt-validate [--level 1..10] [--seed N] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n");
+        std::fprintf (stderr,
+                      "usage: grolt-validate [--level 1..10] [--seed N] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n");
         return 2;
     }
 }
@@ -471,11 +482,13 @@ int main (int argc, char* argv[])
     {
         const juce::String arg (argv[i]);
 
+        // clang-format off
         if (arg == "--level" && i + 1 < argc)        level = juce::String (argv[++i]).getIntValue();
         else if (arg == "--seed" && i + 1 < argc)    seed = juce::String (argv[++i]).getLargeIntValue();
         else if (arg == "--lv2-bundle" && i + 1 < argc) lv2Bundle = argv[++i];
         else if (! arg.startsWith ("-") && target.isEmpty()) target = arg;
         else return usage();
+        // clang-format on
     }
 
     if (target.isEmpty() || level < 1 || level > 10)
@@ -507,7 +520,8 @@ int main (int argc, char* argv[])
 
     for (auto* format : v.formats.getFormats())
         if (format->getName() == (isVst3 ? "VST3" : "LV2"))
-            format->findAllTypesForFile (found, isVst3 ? juce::File::getCurrentWorkingDirectory().getChildFile (target).getFullPathName() : target);
+            format->findAllTypesForFile (
+                found, isVst3 ? juce::File::getCurrentWorkingDirectory().getChildFile (target).getFullPathName() : target);
 
     if (found.isEmpty())
     {

@@ -64,7 +64,7 @@ TEST (GainSmoother, PerSampleFormMovesOneStepOfTheRemainingDistance)
 
     GainSmoother close (256, 0.300001f);
     const float g = close.nextGain (0.3f);
-    EXPECT_NE (g, 0.3f);            // the sample still gets the step
+    EXPECT_NE (g, 0.3f); // the sample still gets the step
     EXPECT_EQ (close.getCurrent(), 0.3f);
 }
 

@@ -13,7 +13,11 @@ namespace
         explicit Gain (float g) : gain (g) {}
         void prepare (double, int) override {}
         void reset() override { ++resets; }
-        void processBlock (float* s, int n) override { for (int i = 0; i < n; ++i) s[i] *= gain; }
+        void processBlock (float* s, int n) override
+        {
+            for (int i = 0; i < n; ++i)
+                s[i] *= gain;
+        }
         float processSample (float x) override { return x * gain; }
         float gain;
         int resets = 0;
@@ -34,7 +38,8 @@ namespace
         std::vector<float> runSamples (int n)
         {
             std::vector<float> out ((size_t) n);
-            for (auto& v : out) v = filter.processSample (1.0f);
+            for (auto& v : out)
+                v = filter.processSample (1.0f);
             return out;
         }
 
@@ -58,10 +63,10 @@ TEST (SwitchableFilter, TypeChangeCrossfadesForExactly256Samples)
     EXPECT_EQ (f.typeB->resets, 1);
 
     const auto out = f.runSamples (300);
-    EXPECT_EQ (out[0], 0.5f);                                  // fully the old filter
+    EXPECT_EQ (out[0], 0.5f); // fully the old filter
     EXPECT_FLOAT_EQ (out[128], 0.5f + 1.5f * 128.0f / 256.0f);
     EXPECT_FLOAT_EQ (out[255], 0.5f + 1.5f * 255.0f / 256.0f);
-    EXPECT_EQ (out[256], 2.0f);                                // the new filter alone
+    EXPECT_EQ (out[256], 2.0f); // the new filter alone
     EXPECT_FALSE (f.filter.isSwitching());
 
     // The block form crossfades the same way and finishes inside a block.
@@ -79,9 +84,9 @@ TEST (SwitchableFilter, SwitchingOffFadesOverFirst256SamplesOfALongBlock)
     f.filter.setEnabled (false);
 
     const auto out = f.runBlock (512);
-    EXPECT_EQ (out[0], 0.5f);                                            // g = 1: filtered
-    EXPECT_FLOAT_EQ (out[128], 0.5f * 0.5f + 0.5f * 1.0f);               // halfway
-    EXPECT_EQ (out[300], 1.0f);                                          // unfiltered
+    EXPECT_EQ (out[0], 0.5f);                              // g = 1: filtered
+    EXPECT_FLOAT_EQ (out[128], 0.5f * 0.5f + 0.5f * 1.0f); // halfway
+    EXPECT_EQ (out[300], 1.0f);                            // unfiltered
     EXPECT_TRUE (f.filter.isBypassed());
 
     const auto later = f.runBlock (512);
@@ -99,7 +104,7 @@ TEST (SwitchableFilter, ShortBlocksLeaveAShareThatVanishesAtTheEnd)
 
     EXPECT_FALSE (f.filter.isBypassed());
     f.runBlock (64);
-    EXPECT_NEAR (f.filter.getFadeGain(), 0.3164f, 1e-3f);   // 0.75^4
+    EXPECT_NEAR (f.filter.getFadeGain(), 0.3164f, 1e-3f); // 0.75^4
     EXPECT_TRUE (f.filter.isBypassed());
     EXPECT_EQ (f.runBlock (64)[0], 1.0f);
 }
@@ -114,7 +119,7 @@ TEST (SwitchableFilter, SwitchingOnActsAtOnceAndALaterFadeStartsFromThe632Share)
     f.filter.setEnabled (true);
     EXPECT_FALSE (f.filter.isBypassed());
     const auto on = f.runSamples (256);
-    EXPECT_EQ (on[0], 0.5f);                            // filtered from the first sample
+    EXPECT_EQ (on[0], 0.5f);                             // filtered from the first sample
     EXPECT_NEAR (f.filter.getFadeGain(), 0.632f, 1e-3f); // 1 − (255/256)^256
 
     f.filter.setEnabled (false);

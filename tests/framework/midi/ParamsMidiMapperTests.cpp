@@ -7,7 +7,8 @@ using namespace mirvak;
 
 namespace
 {
-    struct Fixture : ParamsMidiMapper::Listener, PresetStateManager::Listener
+    struct Fixture : ParamsMidiMapper::Listener,
+                     PresetStateManager::Listener
     {
         Fixture()
         {

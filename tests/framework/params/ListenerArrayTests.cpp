@@ -9,7 +9,10 @@ using mirvak::ListenerArray;
 
 namespace
 {
-    struct Counter { std::atomic<int> calls { 0 }; };
+    struct Counter
+    {
+        std::atomic<int> calls { 0 };
+    };
 }
 
 TEST (ListenerArray, AddsOnceRemovesFirstOccurrenceAndWalksLastAddedFirst)
@@ -41,11 +44,16 @@ TEST (ListenerArray, RemovalDuringAWalkSkipsTheRemovedAndCallsNobodyTwice)
     list.add (&c);
 
     std::vector<Counter*> order;
-    list.call ([&] (Counter* x)
-    {
-        order.push_back (x);
-        if (x == &c) { list.remove (&c); list.remove (&a); }
-    });
+    list.call (
+        [&] (Counter* x)
+        {
+            order.push_back (x);
+            if (x == &c)
+            {
+                list.remove (&c);
+                list.remove (&a);
+            }
+        });
 
     EXPECT_EQ (order, (std::vector<Counter*> { &c, &b }));
     EXPECT_EQ (list.size(), 1);
@@ -61,24 +69,29 @@ TEST (ListenerArray, ConcurrentWalksAndChanges)
     std::atomic<bool> stop { false };
     std::atomic<long> walks { 0 };
 
-    std::thread audio ([&]
-    {
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            list.call ([&] (Counter* x)
+            while (! stop.load())
             {
-                const auto index = x - pool.data();
-                ASSERT_TRUE (index >= 0 && index < (long) pool.size());
-                x->calls.fetch_add (1);
-            });
-            walks.fetch_add (1);
-        }
-    });
+                list.call (
+                    [&] (Counter* x)
+                    {
+                        const auto index = x - pool.data();
+                        ASSERT_TRUE (index >= 0 && index < (long) pool.size());
+                        x->calls.fetch_add (1);
+                    });
+                walks.fetch_add (1);
+            }
+        });
 
     for (int round = 0; round < 20000; ++round)
     {
         auto* x = &pool[(size_t) (1 + round % 15)];
-        if (round % 3 == 2) list.remove (x); else list.add (x);
+        if (round % 3 == 2)
+            list.remove (x);
+        else
+            list.add (x);
     }
 
     while (walks.load() < 1000)
@@ -103,17 +116,20 @@ TEST (ListenerArray, RemoveWaitsForCallbacksInProgressOnOtherThreads)
     list.add (&slow);
     std::atomic<bool> stop { false }, sawDead { false };
 
-    std::thread audio ([&]
-    {
-        while (! stop.load())
-            list.call ([&] (Slow* s)
-            {
-                s->inside = true;
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
-                if (! s->alive.load()) sawDead = true;
-                s->inside = false;
-            });
-    });
+    std::thread audio (
+        [&]
+        {
+            while (! stop.load())
+                list.call (
+                    [&] (Slow* s)
+                    {
+                        s->inside = true;
+                        std::this_thread::sleep_for (std::chrono::microseconds (200));
+                        if (! s->alive.load())
+                            sawDead = true;
+                        s->inside = false;
+                    });
+        });
 
     while (! slow.inside.load())
         std::this_thread::yield();

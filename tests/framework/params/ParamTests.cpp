@@ -60,9 +60,14 @@ TEST (Param, NewListenerHearsTheCurrentValueAsRestore)
 
 TEST (Param, RecordedSourcesOnlyWithAnUndoManager)
 {
-    struct Case { int source; bool recorded; };
-    const Case cases[] = { { ChangeSource::Host, false }, { ChangeSource::Gesture, true }, { ChangeSource::Midi, false },
-                           { ChangeSource::UndoRedo, false }, { ChangeSource::Restore, false }, { ChangeSource::Secondary, true } };
+    struct Case
+    {
+        int source;
+        bool recorded;
+    };
+    const Case cases[] = { { ChangeSource::Host, false },    { ChangeSource::Gesture, true },
+                           { ChangeSource::Midi, false },    { ChangeSource::UndoRedo, false },
+                           { ChangeSource::Restore, false }, { ChangeSource::Secondary, true } };
 
     for (const auto& c : cases)
     {
@@ -126,12 +131,17 @@ TEST (Param, ListenersAreCalledLastAddedFirstAndMayRemoveThemselves)
         Listener (int i, std::vector<int>& o, Param& pp) : id (i), order (o), param (pp) {}
         void paramValueChanged (Param*, double, double, int source) override
         {
-            if (source == ChangeSource::Restore) return;
+            if (source == ChangeSource::Restore)
+                return;
             order.push_back (id);
-            if (removeSelf) param.removeListener (this);
-            if (alsoRemove != nullptr) param.removeListener (alsoRemove);
+            if (removeSelf)
+                param.removeListener (this);
+            if (alsoRemove != nullptr)
+                param.removeListener (alsoRemove);
         }
-        int id; std::vector<int>& order; Param& param;
+        int id;
+        std::vector<int>& order;
+        Param& param;
         bool removeSelf = false;
         Param::Listener* alsoRemove = nullptr;
     };
@@ -176,8 +186,8 @@ TEST (Param, ConversionsPerKind)
     ParamInt period ("lfoSyncedPeriod", "LFO Synced Period", nullptr, 19.0, 0.0, 32.0, 1, {}, true);
     EXPECT_EQ (period.convertFromNormalised (0.5), 16.0);
     EXPECT_EQ (period.convertToNormalised (16.0), 0.5);
-    EXPECT_EQ (period.convertFromNormalised (0.5 / 32.0), 0.0);  // 0.5 rounds to even: 0
-    EXPECT_EQ (period.convertFromNormalised (1.5 / 32.0), 2.0);  // 1.5 rounds to even: 2
+    EXPECT_EQ (period.convertFromNormalised (0.5 / 32.0), 0.0); // 0.5 rounds to even: 0
+    EXPECT_EQ (period.convertFromNormalised (1.5 / 32.0), 2.0); // 1.5 rounds to even: 2
 
     ParamBool toggle ("bypassFilter", "Bypass Filter", nullptr, 0.0, {}, true);
     EXPECT_EQ (toggle.convertToNormalised (0.7), 0.7);
@@ -192,9 +202,13 @@ TEST (Param, TextLabelsAndNumbers)
     ParamFloat dry ("dry", "Dry", nullptr, -3.0, -48.0, 18.0, 0.1, "dB", true);
     dry.setValueLabel (-48, "-inf");
 
-    struct Case { float value; const char* text; };
-    const Case cases[] = { { -48.0f, "-inf" }, { -47.6f, "-inf" }, { -47.5f, "-inf" }, { -47.4f, "-47.40" },
-                           { -3.0f, "-3.00" }, { 12.345f, "12.35" } };
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = { { -48.0f, "-inf" },   { -47.6f, "-inf" }, { -47.5f, "-inf" },
+                           { -47.4f, "-47.40" }, { -3.0f, "-3.00" }, { 12.345f, "12.35" } };
 
     for (const auto& c : cases)
         EXPECT_EQ (dry.getText (c.value, 0), c.text) << c.value;
@@ -210,7 +224,7 @@ TEST (Param, TextLabelsAndNumbers)
     EXPECT_EQ (type.getText (1.0f, 0), "highpass");
 
     ParamInt plain ("steps", "Steps", nullptr, 0.0, -10.0, 10.0, 1, {}, true);
-    EXPECT_EQ (plain.getText (2.5f, 1), "2");   // ties to even, length ignored
+    EXPECT_EQ (plain.getText (2.5f, 1), "2"); // ties to even, length ignored
     EXPECT_EQ (plain.getText (-3.5f, 1), "-4");
     EXPECT_EQ (plain.getText (7.4f, 0), "7");
 }

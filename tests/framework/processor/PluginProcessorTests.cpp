@@ -31,7 +31,12 @@ namespace
         juce::AudioProcessorEditor* createPluginEditor() override { return nullptr; }
         void onParamChanged (Param* p, double v, double, int source) override { changes.push_back ({ p, v, source }); }
 
-        struct Change { Param* param; double value; int source; };
+        struct Change
+        {
+            Param* param;
+            double value;
+            int source;
+        };
         std::vector<Change> changes;
         Param* gain;
         Param* fixed;
@@ -42,17 +47,29 @@ namespace
     /** Stands in for the wrapper: counts what the processor reports to the host. */
     struct HostSide : juce::AudioProcessorListener
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { reports.push_back ({ index, value }); }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            reports.push_back ({ index, value });
+        }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { gestures.push_back (index); }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+        {
+            gestures.push_back (index);
+        }
         std::vector<std::pair<int, float>> reports;
         std::vector<int> gestures;
     };
 
     struct MidiListener : PluginProcessor::Listener
     {
-        void midiEnabledChanged (PluginProcessor*, bool e) override { events.add ("enabled " + juce::String ((int) e)); }
-        void programChangeEnabledChanged (PluginProcessor*, bool e) override { events.add ("program " + juce::String ((int) e)); }
+        void midiEnabledChanged (PluginProcessor*, bool e) override
+        {
+            events.add ("enabled " + juce::String ((int) e));
+        }
+        void programChangeEnabledChanged (PluginProcessor*, bool e) override
+        {
+            events.add ("program " + juce::String ((int) e));
+        }
         void midiChannelChanged (PluginProcessor*, int c) override { events.add ("channel " + juce::String (c)); }
         void midiLearnChanged (PluginProcessor*, bool l) override { events.add ("learn " + juce::String ((int) l)); }
         juce::StringArray events;
@@ -208,14 +225,14 @@ TEST (PluginProcessor, MidiSwitchesChannelAndLearnNotifyListeners)
     EXPECT_EQ (l.events, juce::StringArray ("enabled 0")); // told the current state at once
 
     p.setMidiChannel (3);
-    p.setMidiChannel (3);   // always notifies
-    p.setMidiChannel (40);  // clamped to 16
-    p.setMidiChannel (-2);  // clamped to 0
+    p.setMidiChannel (3);  // always notifies
+    p.setMidiChannel (40); // clamped to 16
+    p.setMidiChannel (-2); // clamped to 0
     p.setProgramChangeEnabled (true);
     p.setProgramChangeEnabled (true);
 
-    p.startMidiLearn ("gain");   // switches MIDI on first
-    p.startMidiLearn ("gain");   // already the target
+    p.startMidiLearn ("gain"); // switches MIDI on first
+    p.startMidiLearn ("gain"); // already the target
     p.startMidiLearn ("fixed");
     p.startMidiLearn ("unknown");
     EXPECT_EQ (p.getMidiLearnTarget(), p.fixed);
@@ -224,8 +241,8 @@ TEST (PluginProcessor, MidiSwitchesChannelAndLearnNotifyListeners)
     p.stopMidiLearn();
     EXPECT_EQ (p.getMidiLearnTarget(), nullptr);
 
-    EXPECT_EQ (l.events, juce::StringArray ({ "enabled 0", "channel 3", "channel 3", "channel 16", "channel 0", "program 1",
-                                             "enabled 1", "learn 1", "learn 0" }));
+    EXPECT_EQ (l.events, juce::StringArray ({ "enabled 0", "channel 3", "channel 3", "channel 16", "channel 0",
+                                              "program 1", "enabled 1", "learn 1", "learn 0" }));
     p.removeListener (&l);
 }
 
@@ -244,7 +261,7 @@ TEST (PluginProcessor, StateRoundTripAndBadChunksAreIgnored)
     b.initialise();
     b.gain->setFrozen (true);
     b.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    EXPECT_EQ (b.gain->getValue(), -12.5);   // a restore clears the previous frozen flags first
+    EXPECT_EQ (b.gain->getValue(), -12.5); // a restore clears the previous frozen flags first
     EXPECT_FALSE (b.gain->isFrozen());
     EXPECT_TRUE (b.isMidiEnabled());
     EXPECT_EQ (b.getMidiChannel(), 7);

@@ -15,7 +15,11 @@ TEST (NumberText, LeadingDoubleReadsWhatJuceWouldWithoutOverflow)
 {
     constexpr double big = std::numeric_limits<double>::max();
 
-    const struct { juce::String text; double expected; } cases[] = {
+    const struct
+    {
+        juce::String text;
+        double expected;
+    } cases[] = {
         { " -12.5e1xyz", -125.0 },
         { "+3", 3.0 },
         { "\t0.25 dB", 0.25 },
@@ -23,10 +27,10 @@ TEST (NumberText, LeadingDoubleReadsWhatJuceWouldWithoutOverflow)
         { "", 0.0 },
         { "nan", 0.0 },
         { "inf", 0.0 },
-        { manyNines, big },            // once overflowed JUCE's digit loop
+        { manyNines, big }, // once overflowed JUCE's digit loop
         { "-" + manyNines, -big },
         { "1e400", big },
-        { "1e-400", 0.0 },             // underflow is zero, not the largest value
+        { "1e-400", 0.0 }, // underflow is zero, not the largest value
         { "0." + juce::String::repeatedString ("0", 400) + "1", 0.0 },
         { manyNines + "e-800", 0.0 },
         { manyNines + "e-500", 1e-100 },
@@ -38,8 +42,17 @@ TEST (NumberText, LeadingDoubleReadsWhatJuceWouldWithoutOverflow)
 
 TEST (NumberText, IntegersSaturateAndMissingAttributesGiveTheDefault)
 {
-    const struct { juce::String text; int expected; } cases[] = {
-        { "12", 12 }, { " -7", -7 }, { "+5", 5 }, { "12.7", 12 }, { "x1", 0 }, { "", 0 },
+    const struct
+    {
+        juce::String text;
+        int expected;
+    } cases[] = {
+        { "12", 12 },
+        { " -7", -7 },
+        { "+5", 5 },
+        { "12.7", 12 },
+        { "x1", 0 },
+        { "", 0 },
         { manyNines, std::numeric_limits<int>::max() },
         { "-" + manyNines, std::numeric_limits<int>::min() },
     };

@@ -11,19 +11,23 @@ using mirvak::XmlInput;
 
 TEST (XmlInput, AcceptsWellFormedUtf8AndRefusesEverythingElse)
 {
-    struct Case { std::vector<unsigned char> bytes; bool valid; };
+    struct Case
+    {
+        std::vector<unsigned char> bytes;
+        bool valid;
+    };
     const Case cases[] = {
         { { 'a', 'b' }, true },
-        { { 0xc3, 0xa9 }, true },                   // é
-        { { 0xe2, 0x82, 0xac }, true },             // €
-        { { 0xf0, 0x9f, 0x8e, 0xb8 }, true },       // a four-byte character
-        { { 'a', 0xc3 }, false },                   // truncated at the end
+        { { 0xc3, 0xa9 }, true },             // é
+        { { 0xe2, 0x82, 0xac }, true },       // €
+        { { 0xf0, 0x9f, 0x8e, 0xb8 }, true }, // a four-byte character
+        { { 'a', 0xc3 }, false },             // truncated at the end
         { { 0xe2, 0x82 }, false },
-        { { 0xc3, 'a' }, false },                   // continuation missing
-        { { 0x80 }, false },                        // stray continuation
-        { { 0xc0, 0xaf }, false },                  // overlong
-        { { 0xed, 0xa0, 0x80 }, false },            // surrogate
-        { { 0xf4, 0x90, 0x80, 0x80 }, false },      // beyond U+10FFFF
+        { { 0xc3, 'a' }, false },              // continuation missing
+        { { 0x80 }, false },                   // stray continuation
+        { { 0xc0, 0xaf }, false },             // overlong
+        { { 0xed, 0xa0, 0x80 }, false },       // surrogate
+        { { 0xf4, 0x90, 0x80, 0x80 }, false }, // beyond U+10FFFF
         { { 0xff }, false },
     };
 
@@ -83,7 +87,11 @@ TEST (XmlInput, FuzzerFindingsAreRefusedCleanly)
 
 TEST (XmlInput, RefusesWhatJuceCannotParseSafelyAndKeepsOrdinaryDocuments)
 {
-    const struct { std::string text; bool safe; } cases[] = {
+    const struct
+    {
+        std::string text;
+        bool safe;
+    } cases[] = {
         { "<a b=\"&#65;&#x41;&#X4a;&amp;&lt;\">&#10;</a>", true },
         { "<a><!-- note --><![CDATA[x]]></a>", true },
         { "<a>&#x", false },
@@ -92,11 +100,11 @@ TEST (XmlInput, RefusesWhatJuceCannotParseSafelyAndKeepsOrdinaryDocuments)
         { "<a>&#;</a>", false },
         { "<a>&#12a;</a>", false },
         { "<a>&#x10FFFF;&#1114111;</a>", true },
-        { "<a>&#X020000000;</a>", false },   // beyond Unicode: JUCE would store bytes that are not UTF-8
+        { "<a>&#X020000000;</a>", false }, // beyond Unicode: JUCE would store bytes that are not UTF-8
         { "<a>&#1114112;</a>", false },
         { "<a>&#xD800;</a>", false },
         { "<a>&#0;</a>", false },
-        { "<a>&<b>&#x41;</a>", false },      // an unknown entity's name would be parsed as XML
+        { "<a>&<b>&#x41;</a>", false }, // an unknown entity's name would be parsed as XML
         { "<a b=\"&nbsp;\"/>", false },
         { "<a>fish & chips</a>", false },
         { std::string ("<a>x\0</a>", 9), false },
@@ -124,7 +132,8 @@ TEST (XmlInput, LaterFuzzerFindingsLoadWithoutHarm)
     EXPECT_NE (XmlInput::parseFile (folder.getChildFile ("preset-long-number-overflow.txt")), nullptr);
 
     // A settings value with text before an element once crashed JUCE's own loader; it is set aside.
-    const auto tmp = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("grolt-test-" + juce::Uuid().toString());
+    const auto tmp =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("grolt-test-" + juce::Uuid().toString());
     tmp.createDirectory();
     const auto file = tmp.getChildFile ("Grolt.settings");
     ASSERT_TRUE (folder.getChildFile ("settings-text-before-element-on-load.settings").copyFileTo (file));

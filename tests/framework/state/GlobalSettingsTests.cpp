@@ -191,14 +191,19 @@ TEST (GlobalSettings, ADamagedFileThatCannotBeMovedIsNeitherReadNorOverwritten)
 
 TEST (GlobalSettings, FilesThatAreNotSafeSettingsAreKeptAsideAndOrdinaryOnesLoad)
 {
-    const struct { std::string bytes; bool keptAside; } cases[] = {
-        { "not xml at all", true },                                   // would be overwritten by the next save
+    const struct
+    {
+        std::string bytes;
+        bool keptAside;
+    } cases[] = {
+        { "not xml at all", true }, // would be overwritten by the next save
         { "<OTHER><VALUE name=\"language\" val=\"fr\"/></OTHER>", true },
-        { std::string ("\xff\xfe<\0P\0>\0", 8), true },                // UTF-16, decoded by JUCE unchecked
+        { std::string ("\xff\xfe<\0P\0>\0", 8), true }, // UTF-16, decoded by JUCE unchecked
         // Decoded, this value is "<a>&#x41", which JUCE parses again and reads past.
         { "<PROPERTIES><VALUE name=\"frozen\" val=\"&lt;a&gt;&amp;#x41\"/></PROPERTIES>", true },
         { "<PROPERTIES><VALUE name=\"language\" val=\"fr\"/>"
-          "<VALUE name=\"note\" val=\"Rock &amp; Roll &lt;3\"/></PROPERTIES>", false },
+          "<VALUE name=\"note\" val=\"Rock &amp; Roll &lt;3\"/></PROPERTIES>",
+          false },
         { "", false },
     };
 
@@ -230,7 +235,8 @@ TEST (GlobalSettings, ElementsFromADamagedFileAreStoredWithoutTheirText)
 {
     TempFolder tmp;
     const auto file = tmp.file ("Grolt.settings");
-    ASSERT_TRUE (juce::File (GROLT_FUZZ_REGRESSIONS_DIR).getChildFile ("settings-text-before-element.settings").copyFileTo (file));
+    ASSERT_TRUE (
+        juce::File (GROLT_FUZZ_REGRESSIONS_DIR).getChildFile ("settings-text-before-element.settings").copyFileTo (file));
 
     auto s = open (file);
     Params p;

@@ -37,8 +37,12 @@ TEST (FrozenPresetStateManager, WritesEveryParameterAndReadsTheUsualBooleans)
     EXPECT_EQ (e->getStringAttribute ("drive"), "1");
     EXPECT_EQ (e->getStringAttribute ("crush"), "0");
 
-    struct Case { const char* text; bool frozen; };
-    const Case cases[] = { { "true", true }, { "yes", true }, { "Y", true }, { "1", true },
+    struct Case
+    {
+        const char* text;
+        bool frozen;
+    };
+    const Case cases[] = { { "true", true },   { "yes", true }, { "Y", true }, { "1", true },
                            { "false", false }, { "no", false }, { "", false }, { "2", false } };
 
     for (const auto& c : cases)
