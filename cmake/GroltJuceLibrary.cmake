@@ -43,6 +43,8 @@ target_compile_definitions(grolt_juce
         JUCE_PLUGINHOST_LV2=1
         JUCE_PLUGINHOST_VST=0
         JUCE_PLUGINHOST_LADSPA=0
+        # Test builds log JUCE's assertions, which the editor tests turn into failures.
+        $<$<BOOL:${GROLT_LOG_JUCE_ASSERTIONS}>:JUCE_LOG_ASSERTIONS=1>
     INTERFACE
         $<TARGET_PROPERTY:grolt_juce,COMPILE_DEFINITIONS>)
 

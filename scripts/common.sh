@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
     build-essential cmake pkg-config
     juce-modules-source fst-dev
     libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev
-    libfreetype-dev libfontconfig1-dev fonts-dejavu-core
+    libfreetype-dev libfontconfig1-dev fonts-dejavu-core fonts-dejavu-extra
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
 )

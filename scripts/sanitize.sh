@@ -17,7 +17,7 @@ ASAN_DIR="$ROOT_DIR/build-asan"
 say "AddressSanitizer + UndefinedBehaviorSanitizer build in $ASAN_DIR"
 # -O1 keeps the instrumented builds quick to compile and still fast enough to run.
 cmake -S "$ROOT_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-      -DGROLT_BUILD_TESTS=ON -DGROLT_SANITIZERS="address;undefined"
+      -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="address;undefined"
 cmake --build "$ASAN_DIR" -j "$JOBS"
 say "running the test suite under ASan + UBSan"
 (cd "$ASAN_DIR" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" \
@@ -28,7 +28,7 @@ say "running the test suite under ASan + UBSan"
 TSAN_DIR="$ROOT_DIR/build-tsan"
 say "ThreadSanitizer build of the stress test in $TSAN_DIR"
 cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-      -DGROLT_BUILD_TESTS=ON -DGROLT_SANITIZERS="thread"
+      -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="thread"
 cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests
 say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
 "$TSAN_DIR/tests/grolt_stress_tests"

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "../gui/editor/PluginEditor.h"
 #include "../services/NumberText.h"
 #include "../services/PlatformFolders.h"
 #include "../services/XmlInput.h"
@@ -181,7 +182,13 @@ void PluginProcessor::processMidi (juce::MidiBuffer& midi)
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return createPluginEditor();
+    auto* editor = createPluginEditor();
+
+    // The frame completes itself once the derived editor exists, before the host shows it.
+    if (auto* frame = dynamic_cast<PluginEditor*> (editor))
+        frame->initialiseEditor();
+
+    return editor;
 }
 
 //==============================================================================

@@ -81,18 +81,29 @@ double NumberText::leadingDouble (const juce::String& text)
     return result.ec == std::errc() && std::isfinite (value) ? value : 0.0;
 }
 
-int NumberText::leadingInt (const juce::String& text)
+template <typename Integer>
+static Integer leadingInteger (const juce::String& text)
 {
     const auto* start = skipToNumber (text.toRawUTF8());
     const auto* end = start + std::strlen (start);
 
-    int value = 0;
+    Integer value = 0;
     const auto result = std::from_chars (start, end, value);
 
     if (result.ec == std::errc::result_out_of_range)
-        return *start == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        return *start == '-' ? std::numeric_limits<Integer>::min() : std::numeric_limits<Integer>::max();
 
     return result.ec == std::errc() ? value : 0;
+}
+
+int NumberText::leadingInt (const juce::String& text)
+{
+    return leadingInteger<int> (text);
+}
+
+juce::int64 NumberText::leadingInt64 (const juce::String& text)
+{
+    return leadingInteger<juce::int64> (text);
 }
 
 bool NumberText::isTrueFlag (const juce::String& text)

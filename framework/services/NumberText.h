@@ -21,6 +21,9 @@ struct NumberText
         none. Out-of-range values saturate at the limits of int. */
     static int leadingInt (const juce::String& text);
 
+    /** leadingInt for 64-bit values (times in milliseconds). */
+    static juce::int64 leadingInt64 (const juce::String& text);
+
     /** True when the text starts with '1', 't' or 'y' in either case: how stored flags
         ("1", "true", "yes") are read. */
     static bool isTrueFlag (const juce::String& text);

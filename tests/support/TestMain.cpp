@@ -1,3 +1,5 @@
+#include "tools/common/HostXErrorHandler.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -7,6 +9,9 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    // The tests host editors as a plugin host would: X errors are not fatal.
+    installHostXErrorHandler();
 
     // Keep tests away from the user's real settings and presets.
     const auto home =

@@ -5,6 +5,8 @@
 //
 // Exit status 0 when every check passes, 1 when any fails (each failure is printed), 2 for usage.
 
+#include "tools/common/HostXErrorHandler.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
@@ -13,6 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+namespace juce
+{
+    // JUCE's own message pump on Linux; modal loops are off in this build.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -363,6 +371,76 @@ namespace
             }
         }
 
+        /** Opens the plugin's editor as a host does, puts it on screen, resizes it and closes it,
+            several times, while the audio keeps running; only with a display. */
+        void editor()
+        {
+            report.section ("editor");
+
+            if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            {
+                std::printf ("  (skipped: no display)\n");
+                return;
+            }
+
+            auto p = open();
+
+            if (p == nullptr)
+                return;
+
+            report.check (p->hasEditor(), "the plugin has an editor");
+            p->prepareToPlay (48000.0, 256);
+            juce::AudioBuffer<float> buffer (channelsOf (*p), 256);
+            juce::MidiBuffer midi;
+
+            for (int round = 0; round < 2 + level; ++round)
+            {
+                std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+                report.check (editor != nullptr, "the editor opens (round " + juce::String (round) + ")");
+
+                if (editor == nullptr)
+                    return;
+
+                report.check (editor->getWidth() > 0 && editor->getHeight() > 0, "the editor has a size");
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+
+                // Hosts resize through the editor's constrainer; the result must stay usable.
+                for (const auto& size : { juce::Point<int> (900, 450), juce::Point<int> (320, 160), juce::Point<int> (4000, 3000) })
+                {
+                    auto bounds = editor->getBounds().withSize (size.x, size.y);
+
+                    if (auto* constrainer = editor->getConstrainer())
+                        constrainer->checkBounds (bounds, editor->getBounds(), { 0, 0, 10000, 10000 }, false, false, true, true);
+
+                    editor->setBounds (bounds);
+                    pumpMessages (30);
+                    fillNoise (buffer, 256);
+                    p->processBlock (buffer, midi);
+                    report.check (editor->getWidth() > 0 && editor->getHeight() > 0,
+                                  "the editor keeps a size after a resize to " + juce::String (size.x) + " x " + juce::String (size.y));
+                }
+
+                // JUCE's hosting of a plugin window answers X's resize notices with callbacks
+                // that do not check that the window still exists: let them all run first.
+                pumpMessages (200);
+                p->editorBeingDeleted (editor.get());
+                editor.reset();
+                pumpMessages (10);
+            }
+
+            p->releaseResources();
+        }
+
+        static void pumpMessages (int milliseconds)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+            while (juce::Time::getMillisecondCounter() < end)
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    juce::Thread::sleep (1);
+        }
+
         void bypassSilenceAndTail()
         {
             report.section ("bypass, silence and tail");
@@ -509,6 +587,7 @@ int main (int argc, char* argv[])
         }
     }
 
+    installHostXErrorHandler(); // as a host does: editors' X errors are not fatal
     juce::ScopedJuceInitialiser_GUI juce;
     Validator v;
     v.level = level;
@@ -539,6 +618,7 @@ int main (int argc, char* argv[])
     v.automation();
     v.state();
     v.bypassSilenceAndTail();
+    v.editor();
 
     std::printf ("%s: %d failure%s\n", v.report.failures == 0 ? "PASSED" : "FAILED", v.report.failures,
                  v.report.failures == 1 ? "" : "s");

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace mirvak
+{
+
+/** The framework's small vector icons, each in a unit box so that it scales to any size. */
+struct FrameworkIcons
+{
+    /** A bin with a lid: "remove this". */
+    static juce::Path deleteIcon();
+};
+
+} // namespace mirvak

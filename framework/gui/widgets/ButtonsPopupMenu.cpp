@@ -1,0 +1,169 @@
+#include "ButtonsPopupMenu.h"
+
+namespace mirvak
+{
+
+ButtonsPopupMenu::MultipleButtonMenuItem::MultipleButtonMenuItem (const juce::Array<juce::Button*>& rowButtons)
+    : juce::PopupMenu::CustomComponent (false)
+{
+    for (auto* b : rowButtons)
+    {
+        buttons.add (b);
+        addAndMakeVisible (b);
+    }
+}
+
+ButtonsPopupMenu::MultipleButtonMenuItem::~MultipleButtonMenuItem()
+{
+    stopTimer();
+    setNormalStates();
+
+    // The buttons are not ours: they go back to having no parent.
+    for (auto& b : buttons)
+        if (auto* button = b.getComponent())
+            removeChildComponent (button);
+}
+
+void ButtonsPopupMenu::MultipleButtonMenuItem::getIdealSize (int& idealWidth, int& idealHeight)
+{
+    auto* first = buttons.isEmpty() ? nullptr : buttons.getFirst().getComponent();
+    idealWidth = first != nullptr ? buttons.size() * first->getWidth() : 0;
+    idealHeight = first != nullptr ? first->getHeight() : 0;
+}
+
+void ButtonsPopupMenu::MultipleButtonMenuItem::resized()
+{
+    const int n = buttons.size();
+
+    if (n == 0)
+        return;
+
+    const int w = getWidth() / n;
+
+    for (int i = 0; i < n; ++i)
+        if (auto* b = buttons[i].getComponent())
+            b->setBounds (i * w, 0, w, getHeight());
+}
+
+void ButtonsPopupMenu::MultipleButtonMenuItem::setNormalStates()
+{
+    for (auto& b : buttons)
+        if (auto* button = b.getComponent(); button != nullptr && button->getState() != juce::Button::buttonDown)
+            button->setState (juce::Button::buttonNormal);
+}
+
+void ButtonsPopupMenu::MultipleButtonMenuItem::paint (juce::Graphics&)
+{
+    if (! isItemHighlighted())
+    {
+        stopTimer();
+        setNormalStates();
+        return;
+    }
+
+    // The menu highlights whole items; within a row, the button under the mouse lights up.
+    const auto mouse = getMouseXYRelative();
+    const int n = buttons.size();
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto* button = buttons[i].getComponent();
+
+        if (button == nullptr || button->getState() == juce::Button::buttonDown)
+            continue;
+
+        const bool under = n > 0 && mouse.x >= i * getWidth() / n && mouse.x < (i + 1) * getWidth() / n;
+        button->setState (under ? juce::Button::buttonOver : juce::Button::buttonNormal);
+    }
+
+    if (! isTimerRunning())
+        startTimer (40);
+}
+
+//==============================================================================
+ButtonsPopupMenu::ButtonsPopupMenu (const juce::Array<juce::Button*>& optionButtons, int)
+    : options (optionButtons)
+{
+    for (auto* b : options)
+    {
+        b->addListener (this);
+        addChildComponent (b);
+    }
+}
+
+ButtonsPopupMenu::~ButtonsPopupMenu()
+{
+    for (auto* b : options)
+        b->removeListener (this);
+}
+
+void ButtonsPopupMenu::show (juce::Component& target, int minimumWidth, int itemHeight)
+{
+    if (showing || options.isEmpty())
+        return;
+
+    for (auto* b : options)
+    {
+        b->setSize (target.getWidth(), target.getHeight());
+        b->setVisible (true);
+    }
+
+    juce::PopupMenu menu;
+    int itemId = 1;
+
+    for (int start = 0; start < options.size(); start += numColumns)
+    {
+        juce::Array<juce::Button*> row;
+
+        for (int i = start; i < std::min (start + numColumns, options.size()); ++i)
+            row.add (options[i]);
+
+        menu.addCustomItem (itemId++, std::make_unique<MultipleButtonMenuItem> (row), nullptr);
+    }
+
+    showing = true;
+    juce::WeakReference<ButtonsPopupMenu> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withTargetComponent (&target)
+                            .withMinimumWidth (minimumWidth)
+                            .withMaximumNumColumns (numColumns)
+                            .withStandardItemHeight (itemHeight),
+                        [self] (int)
+                        {
+                            if (auto* m = self.get())
+                                m->showing = false;
+                        });
+}
+
+void ButtonsPopupMenu::setSelected (int index, juce::NotificationType notification)
+{
+    if (! juce::isPositiveAndBelow (index, options.size()))
+        return;
+
+    if (index == selected)
+    {
+        options[index]->setToggleState (true, juce::dontSendNotification);
+        return;
+    }
+
+    selected = index;
+
+    for (int i = 0; i < options.size(); ++i)
+        options[i]->setToggleState (i == index, juce::dontSendNotification);
+
+    if (notification != juce::dontSendNotification)
+        listeners.call ([this] (Listener* l) { l->optionChosen (this, selected); });
+}
+
+void ButtonsPopupMenu::buttonClicked (juce::Button* button)
+{
+    const int index = options.indexOf (button);
+
+    if (index < 0)
+        return;
+
+    setSelected (index, juce::sendNotificationSync);
+    juce::PopupMenu::dismissAllActiveMenus(); // a choice closes the menu
+}
+
+} // namespace mirvak
