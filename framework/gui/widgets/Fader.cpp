@@ -52,12 +52,6 @@ void Fader::resized()
     slider.setBounds (getLocalBounds());
 }
 
-void Fader::paramChanged (Param*, double, double, int)
-{
-    // Any thread: the text is built on the message thread.
-    valueTextStale.store (true, std::memory_order_relaxed);
-}
-
 void Fader::prepareTooltip()
 {
     if (! getShowValueBubble() || ! valueTextStale.exchange (false, std::memory_order_relaxed))
@@ -75,6 +69,9 @@ void Fader::refreshFromParam()
         slider.setValue (param->getValue(), juce::dontSendNotification);
     }
 
+    // The tooltip (the footer's line shows it too) and an open bubble follow the value.
+    valueTextStale.store (true, std::memory_order_relaxed);
+    prepareTooltip();
     updateBubbleText();
 }
 
@@ -102,6 +99,7 @@ void Fader::sliderValueChanged (juce::Slider*)
         v = 0.0;
 
     setParamFromUser (v);
+    valueTextStale.store (true, std::memory_order_relaxed);
     updateBubbleText();
 }
 

@@ -29,7 +29,6 @@ public:
 
     void resized() override;
     void refreshFromParam() override;
-    void paramChanged (Param*, double, double, int) override;
 
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;

@@ -59,7 +59,7 @@ PluginWidget::~PluginWidget()
 
     if (listening)
         if (auto* param = getParam())
-            param->removeListener (this); // waits for notifications running on other threads
+            param->removeListener (&watcher); // waits for notifications running on other threads
 }
 
 void PluginWidget::listenToParam()
@@ -67,32 +67,28 @@ void PluginWidget::listenToParam()
     if (auto* param = getParam(); param != nullptr && ! listening)
     {
         listening = true;
-        param->addListener (this); // delivers the current value at once
+        param->addListener (&watcher); // delivers the current value at once
     }
 }
 
 //==============================================================================
-void PluginWidget::paramChanged (Param*, double, double, int) {}
-
-void PluginWidget::paramValueChanged (Param* param, double value, double normalisedValue, int source)
+void PluginWidget::ParamWatcher::paramValueChanged (Param*, double, double, int source)
 {
     // A gesture came from this widget, which already shows the value.
     if (source != ChangeSource::Gesture)
-        refreshPending.store (true, std::memory_order_relaxed);
-
-    paramChanged (param, value, normalisedValue, source);
+        widget.refreshPending.store (true, std::memory_order_relaxed);
 }
 
-void PluginWidget::paramVisibilityChanged (Param*, bool visible)
+void PluginWidget::ParamWatcher::paramVisibilityChanged (Param*, bool visible)
 {
-    // May come from any thread: applied by the next refresh.
-    pendingEnablement.store (visible ? 1 : 0);
-    refreshPending.store (true, std::memory_order_relaxed);
+    // Applied by the next refresh, on the message thread.
+    widget.pendingEnablement.store (visible ? 1 : 0);
+    widget.refreshPending.store (true, std::memory_order_relaxed);
 }
 
-void PluginWidget::paramFrozenChanged (Param*, bool)
+void PluginWidget::ParamWatcher::paramFrozenChanged (Param*, bool)
 {
-    refreshPending.store (true, std::memory_order_relaxed);
+    widget.refreshPending.store (true, std::memory_order_relaxed);
 }
 
 void PluginWidget::refreshIfNeeded()

@@ -20,14 +20,14 @@ class TooltipBubbleLookAndFeel;
 /** The base of every control bound to a parameter: it listens to its parameter, shows its value
     in a hover bubble and takes part in MIDI learn.
 
-    Parameter notifications arrive on whatever thread changed the parameter; there a widget only
-    sets its needs-refresh flag (and lets a subclass record what it must), and the editor's 40 ms
-    timer calls refreshFromParam() on the message thread. Each subclass registers itself as the
-    parameter's listener at the end of its own constructor; the base unregisters in its destructor,
-    closes its MIDI-learn box (which ends learning) and deletes its value bubble.
+    Parameter notifications arrive on whatever thread changed the parameter, often the audio
+    thread. They reach a small member of the widget that only sets flags, never a virtual function
+    of the widget itself: a host may close the editor while it automates, and a half-destroyed
+    widget must not be called. The editor's 40 ms timer calls refreshFromParam() on the message
+    thread. Each subclass starts listening at the end of its own constructor; the base stops in its
+    destructor, closes its MIDI-learn box (which ends learning) and deletes its value bubble.
 */
 class PluginWidget : public juce::Component,
-                     public Param::Listener,
                      public juce::ComponentListener,
                      public juce::SettableTooltipClient
 {
@@ -44,10 +44,6 @@ public:
 
     PluginWidget (PluginProcessor& processor, const juce::String& parameterId);
     ~PluginWidget() override;
-
-    /** Called on every value notification of the parameter, on the thread that made the change:
-        only record there (atomics), never touch components or build strings. */
-    virtual void paramChanged (Param* param, double value, double normalisedValue, int source);
 
     /** Shows the parameter's current value; called on the message thread by the editor's timer. */
     virtual void refreshFromParam() = 0;
@@ -74,10 +70,6 @@ public:
     juce::CallOutBox* getMidiLearnBox() const noexcept { return dynamic_cast<juce::CallOutBox*> (callOutBox.getComponent()); }
 
     //==============================================================================
-    void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
-    void paramVisibilityChanged (Param* param, bool visible) override;
-    void paramFrozenChanged (Param* param, bool frozen) override;
-
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -102,10 +94,23 @@ protected:
     void updateBubbleText();
 
     /** Brings the tooltip up to date before it is shown (a fader builds its value text here, on
-        the message thread, instead of in paramChanged). */
+        the message thread, never on the thread that changed the parameter). */
     virtual void prepareTooltip() {}
 
 private:
+    /** Hears the parameter on any thread and only sets the widget's flags. */
+    class ParamWatcher : public Param::Listener
+    {
+    public:
+        explicit ParamWatcher (PluginWidget& w) : widget (w) {}
+        void paramValueChanged (Param*, double, double, int source) override;
+        void paramVisibilityChanged (Param*, bool visible) override;
+        void paramFrozenChanged (Param*, bool) override;
+
+    private:
+        PluginWidget& widget;
+    };
+
     void openMidiLearnBox();
     void endLearning();
     void deleteBubble();
@@ -120,6 +125,7 @@ private:
     bool learningThisWidget = false;
     bool showValueBubble = true;
     bool listening = false;
+    ParamWatcher watcher { *this };
     bool inGesture = false;
     // Held as a plain Component: while the box is being deleted it is no CallOutBox any more, and
     // a SafePointer to the derived type would already read null when the box reports its deletion.
