@@ -17,34 +17,18 @@ namespace
 
     const Setting& setting (int index)
     {
+        // clang-format off
         static const Setting settings[] = {
             {}, // all defaults
             { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 } }, // heavy, static
-            { { "drive", 70 },
-              { "crush", 45 },
-              { "downsamp", 30 },
-              { "lowpassFreq", 1800 },
-              { "lowpassRes", 0.7 },
-              { "driveModDepth", 100 },
-              { "crushModDepth", 100 },
-              { "downsampModDepth", 100 },
-              { "filterFreqModDepth", 100 },
-              { "filterResModDepth", 100 },
-              { "lfoFreeRate", 3 },
-              { "lfoWaveform", 3 } }, // worst case, rand
-            { { "drive", 70 },
-              { "crush", 45 },
-              { "downsamp", 30 },
-              { "lowpassFreq", 1800 },
-              { "lowpassRes", 0.7 },
-              { "driveModDepth", 100 },
-              { "crushModDepth", 100 },
-              { "downsampModDepth", 100 },
-              { "filterFreqModDepth", 100 },
-              { "filterResModDepth", 100 },
-              { "lfoFreeRate", 3 },
-              { "lfoWaveform", 0 } }, // worst case, sine
+            { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 },
+              { "driveModDepth", 100 }, { "crushModDepth", 100 }, { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 },
+              { "filterResModDepth", 100 }, { "lfoFreeRate", 3 }, { "lfoWaveform", 3 } }, // worst case, rand
+            { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 },
+              { "driveModDepth", 100 }, { "crushModDepth", 100 }, { "downsampModDepth", 100 }, { "filterFreqModDepth", 100 },
+              { "filterResModDepth", 100 }, { "lfoFreeRate", 3 }, { "lfoWaveform", 0 } }, // worst case, sine
         };
+        // clang-format on
         return settings[index];
     }
 

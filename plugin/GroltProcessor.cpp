@@ -1,5 +1,6 @@
 #include "GroltProcessor.h"
 #include "GroltSyncedPeriods.h"
+#include "editor/GroltEditor.h"
 
 using mirvak::Param;
 using mirvak::ParamBool;
@@ -479,5 +480,5 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
 
 juce::AudioProcessorEditor* GroltProcessor::createPluginEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new GroltEditor (*this);
 }

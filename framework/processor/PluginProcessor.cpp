@@ -24,14 +24,14 @@ PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      settingsAccess (settingsAccessToUse)
+      settingsMode (settingsAccessToUse)
 {
     auto options = getPropertiesFileOptions();
-    options.doNotSave = options.doNotSave || settingsAccess == SettingsAccess::none;
+    options.doNotSave = options.doNotSave || settingsMode == SettingsAccess::none;
 
     // Without a file the settings start empty and live in memory only.
     settings = std::make_unique<GlobalSettings> (
-        settingsAccess == SettingsAccess::user ? GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name)
+        settingsMode == SettingsAccess::user ? GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name)
                                                : juce::File(),
         options);
     midiMapper = std::make_unique<ParamsMidiMapper> (params);
@@ -88,7 +88,7 @@ void PluginProcessor::initialise()
 
     // The user's program presets; an instance without the user's settings (a renderer) is
     // given its list by its owner, so that it behaves the same on every machine.
-    if (settingsAccess == SettingsAccess::user)
+    if (settingsMode == SettingsAccess::user)
         midiPrograms->fillOnce (getMidiProgramsFolder(),
                                 [this] (const juce::File& f) { return presetManager->isValidPresetFile (f); });
 

@@ -210,7 +210,7 @@ private:
     void timerCallback() override;
     void restoreCurrentPresets (const juce::XmlElement& root);
 
-    const SettingsAccess settingsAccess;
+    const SettingsAccess settingsMode;
 
     ListenerArray<Listener> listeners;
     std::vector<HostParameter*> hostParameters; // owned by juce::AudioProcessor

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
     struct Counter : juce::AudioProcessorParameter::Listener
@@ -335,6 +337,58 @@ TEST_P (HostedPlugin, SavesAndRestoresItsState)
     EXPECT_EQ (params->getIntAttribute ("filterType"), 1);
 
     fresh->releaseResources();
+}
+
+TEST_P (HostedPlugin, EditorOpensAndClosesWhileTheHostAutomates)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display";
+
+    auto plugin = load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+    plugin->prepareToPlay (48000.0, 256);
+    const auto params = ownParameters (*plugin);
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&]
+    {
+        juce::Random random (11);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        while (! stop.load())
+        {
+            for (int k = 0; k < 4; ++k)
+                params[(size_t) random.nextInt ((int) params.size())]->setValue (random.nextFloat());
+
+            testsignals::fillSine (buffer, 440.0, 48000.0, 0.25f);
+            plugin->processBlock (buffer, midi);
+            juce::Thread::sleep (1);
+        }
+    });
+
+    for (int i = 0; i < 30; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_GT (editor->getWidth(), 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        messagepump::until ([] { return false; }, 20);
+        editor->setSize (600 + 10 * i, 300);
+
+        // JUCE's hosting answers the window's resize notices with callbacks that do not check
+        // that the window still exists: they run before it goes.
+        messagepump::until ([] { return false; }, 120);
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    stop = true;
+    audio.join();
+    messagepump::drain();
+    plugin->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values ("VST3", "LV2"));

@@ -377,7 +377,9 @@ TEST (GroltProcessor, FollowUpsOfAHostSwitchReachTheHost)
     for (const auto& [index, value] : host.reports)
     {
         if (index == periodIndex)
+        {
             EXPECT_FLOAT_EQ (value, (float) period->getNormalisedValue());
+        }
     }
 
     EXPECT_FALSE (p.getUndoManager().canUndo()); // host changes record nothing

@@ -44,6 +44,39 @@ namespace
         writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
     }
 
+    /** A host state with the given root attributes and, when given, a MIDI mapping element,
+        as the renderer's own processor type writes it. */
+    void writeState (const juce::File& file, std::initializer_list<std::pair<const char*, const char*>> attributes,
+                     const juce::XmlElement* mapping = nullptr)
+    {
+        juce::XmlElement root ("Grolt");
+
+        for (const auto& [name, value] : attributes)
+            root.setAttribute (name, value);
+
+        if (mapping != nullptr)
+            root.addChildElement (new juce::XmlElement (*mapping));
+
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (root, chunk);
+        ASSERT_TRUE (file.replaceWithData (chunk.getData(), chunk.getSize()));
+    }
+
+    /** A Standard MIDI File of one track holding the messages, all at time 0. */
+    void writeMidi (const juce::File& file, std::initializer_list<juce::MidiMessage> messages)
+    {
+        juce::MidiMessageSequence track;
+
+        for (const auto& m : messages)
+            track.addEvent (m, 0.0);
+
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (960);
+        midi.addTrack (track);
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk() && midi.writeTo (out));
+    }
+
     std::unique_ptr<juce::AudioFormatReader> openAudio (const juce::File& file)
     {
         juce::AudioFormatManager formats;
@@ -317,27 +350,13 @@ TEST (GroltRender, MidiFilesDriveMappedControllers)
     const auto in = tmp.file ("in.wav");
     writeWav (in, 2, 48000.0, 4800);
 
-    // A state with MIDI on and controller 1 on drive, made by the renderer's own processor type.
+    // A state with MIDI on and controller 1 on drive.
     const auto state = tmp.file ("midi.state");
-    {
-        juce::XmlElement root ("Grolt");
-        root.setAttribute ("isMidiEnabled", "1");
-        root.createNewChildElement ("MIDIMAPPING")->setAttribute ("drive", 1);
-        juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (root, chunk);
-        state.replaceWithData (chunk.getData(), chunk.getSize());
-    }
-
+    juce::XmlElement mapping ("MIDIMAPPING");
+    mapping.setAttribute ("drive", 1);
+    writeState (state, { { "isMidiEnabled", "1" } }, &mapping);
     const auto midiFile = tmp.file ("wheel.mid");
-    {
-        juce::MidiMessageSequence track;
-        track.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0.0);
-        juce::MidiFile file;
-        file.setTicksPerQuarterNote (960);
-        file.addTrack (track);
-        juce::FileOutputStream out (midiFile);
-        ASSERT_TRUE (file.writeTo (out));
-    }
+    writeMidi (midiFile, { juce::MidiMessage::controllerEvent (1, 1, 127) });
 
     auto run = runRender ({ "--state", state.getFullPathName(), "--midi", midiFile.getFullPathName(),
                             in.getFullPathName(), tmp.file ("wheel.wav").getFullPathName() });
@@ -365,35 +384,22 @@ TEST (GroltRender, ProgramChangesSelectPresetsFromTheNamedFolderAtTheNextBlock)
 
     // A state that lets program changes act, as a user's session would have it.
     const auto state = tmp.file ("programs.state");
-    {
-        juce::XmlElement root ("Grolt");
-        root.setAttribute ("isMidiEnabled", "1");
-        root.setAttribute ("isMidiProgramChangeEnabled", "1");
-        juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (root, chunk);
-        state.replaceWithData (chunk.getData(), chunk.getSize());
-    }
+    writeState (state, { { "isMidiEnabled", "1" }, { "isMidiProgramChangeEnabled", "1" } });
 
     const auto programs = tmp.file ("programs");
     programs.createDirectory();
     programs.getChildFile ("00 Clean.pmpreset").replaceWithText ("<Grolt><PARAMS drive=\"0\"/></Grolt>");
     programs.getChildFile ("01 Dirty.pmpreset").replaceWithText ("<Grolt><PARAMS drive=\"100\" crush=\"40\"/></Grolt>");
 
-    auto writeMidi = [&] (const juce::String& name, int program)
+    auto programChange = [&] (const juce::String& name, int program)
     {
-        juce::MidiMessageSequence track;
-        track.addEvent (juce::MidiMessage::programChange (1, program), 0.0);
-        juce::MidiFile file;
-        file.setTicksPerQuarterNote (960);
-        file.addTrack (track);
         const auto f = tmp.file (name);
-        juce::FileOutputStream out (f);
-        EXPECT_TRUE (file.writeTo (out));
+        writeMidi (f, { juce::MidiMessage::programChange (1, program) });
         return f.getFullPathName();
     };
 
-    const auto toDirty = writeMidi ("dirty.mid", 1);
-    const auto toNowhere = writeMidi ("nowhere.mid", 5);
+    const auto toDirty = programChange ("dirty.mid", 1);
+    const auto toNowhere = programChange ("nowhere.mid", 5);
 
     // Never dropped silently: without the folder the run stops before writing anything.
     auto run = runRender ({ "--state", state.getFullPathName(), "--midi", toDirty, in.getFullPathName(),

@@ -1,4 +1,5 @@
 #include "PluginFooterComponent.h"
+#include "../lookandfeel/MirvakColourIds.h"
 
 namespace mirvak
 {
@@ -11,6 +12,11 @@ PluginFooterComponent::PluginFooterComponent (PluginEditor& editorToUse, PluginP
 }
 
 PluginFooterComponent::~PluginFooterComponent() = default;
+
+void PluginFooterComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (ColourIds::barBackground));
+}
 
 void PluginFooterComponent::closePopups() {}
 

@@ -20,6 +20,8 @@ public:
     PluginFooterComponent (PluginEditor& editor, PluginProcessor& processor);
     ~PluginFooterComponent() override;
 
+    void paint (juce::Graphics&) override;
+
     /** Closes its menus and pop-up windows (the editor is closing or moving). */
     void closePopups();
 

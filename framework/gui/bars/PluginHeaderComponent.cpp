@@ -1,4 +1,5 @@
 #include "PluginHeaderComponent.h"
+#include "../lookandfeel/MirvakColourIds.h"
 
 namespace mirvak
 {
@@ -11,6 +12,11 @@ PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginP
 }
 
 PluginHeaderComponent::~PluginHeaderComponent() = default;
+
+void PluginHeaderComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (ColourIds::barBackground));
+}
 
 void PluginHeaderComponent::closePopups() {}
 

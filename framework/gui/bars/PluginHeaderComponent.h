@@ -20,6 +20,8 @@ public:
     PluginHeaderComponent (PluginEditor& editor, PluginProcessor& processor);
     ~PluginHeaderComponent() override;
 
+    void paint (juce::Graphics&) override;
+
     /** Closes its menus and pop-up windows (the editor is closing or moving). */
     void closePopups();
 

@@ -161,7 +161,8 @@ juce::Rectangle<int> PluginEditor::getInitialBounds (int defaultWidth, int defau
     int width = juce::jlimit (minWidth, maxWidth, useStored ? storedWidth : defaultWidth);
     int height = juce::jlimit (minHeight, maxHeight, useStored ? storedHeight : defaultHeight);
 
-    if (ratio > 0.0)
+    // Off the ratio by more than a pixel's rounding: the height follows the width.
+    if (ratio > 0.0 && std::abs (width - height * ratio) > ratio)
     {
         height = juce::jlimit (minHeight, maxHeight, juce::roundToInt (width / ratio));
         width = juce::jlimit (minWidth, maxWidth, juce::roundToInt (height * ratio));
@@ -223,6 +224,11 @@ void PluginEditor::editorResized (bool wasResized)
 //==============================================================================
 void PluginEditor::timerCallback()
 {
+    refreshWidgets();
+}
+
+void PluginEditor::refreshWidgets()
+{
     // Parameter changes from any thread only mark their widgets; they are drawn here.
     for (auto* widget : widgets)
         widget->refreshIfNeeded();
@@ -236,6 +242,8 @@ void PluginEditor::addWidget (PluginWidget* widget)
 
 void PluginEditor::setMidiLearnActive (bool active)
 {
+    midiLearnActive = active;
+
     if (! active)
         closeWidgetPopups(); // open learn boxes close, and learning ends with them
 

@@ -73,6 +73,13 @@ public:
         lasts). */
     virtual void setMidiLearnActive (bool active);
 
+    /** True between setMidiLearnActive (true) and (false): panels leave enablement alone then. */
+    bool isMidiLearnActive() const noexcept { return midiLearnActive; }
+
+    /** Refreshes every widget whose parameter changed, as the 40 ms timer does (a snapshot tool
+        that runs no timers calls it). */
+    void refreshWidgets();
+
     /** Told when drawing should switch to or from hi-res; a derived editor forwards it to its own
         look and feel and repaints. */
     virtual void setHiResUI (bool /*shouldBeHiRes*/) {}
@@ -161,6 +168,7 @@ private:
     juce::int64 lastVersionCheck = 0, lastChangeLogTime = 0;
     bool allowHiResUI = true;
     bool hiResUI = false;
+    bool midiLearnActive = false;
     bool isShutDown = false;
     bool limitsApplied = false; // the derived editor's limits are known only from initialiseEditor on
 

@@ -24,4 +24,31 @@ juce::Path FrameworkIcons::deleteIcon()
     return p;
 }
 
+juce::Path FrameworkIcons::tickIcon()
+{
+    // One closed outline: a short stroke down to the heel, a long one up to the right.
+    juce::Path p;
+    p.startNewSubPath (0.0f, 0.56f);
+    p.lineTo (0.15f, 0.41f);
+    p.lineTo (0.38f, 0.64f);
+    p.lineTo (0.85f, 0.1f);
+    p.lineTo (1.0f, 0.24f);
+    p.lineTo (0.38f, 0.92f);
+    p.closeSubPath();
+    return p;
+}
+
+juce::Path FrameworkIcons::arrowIcon()
+{
+    juce::Path p;
+    p.startNewSubPath (0.0f, 0.0f);
+    p.lineTo (0.3f, 0.0f);
+    p.lineTo (0.8f, 0.5f);
+    p.lineTo (0.3f, 1.0f);
+    p.lineTo (0.0f, 1.0f);
+    p.lineTo (0.5f, 0.5f);
+    p.closeSubPath();
+    return p;
+}
+
 } // namespace mirvak

@@ -10,6 +10,12 @@ struct FrameworkIcons
 {
     /** A bin with a lid: "remove this". */
     static juce::Path deleteIcon();
+
+    /** A check mark, drawn in ticked boxes. */
+    static juce::Path tickIcon();
+
+    /** A chevron pointing right: "more this way", beside a button's text. */
+    static juce::Path arrowIcon();
 };
 
 } // namespace mirvak

@@ -1,3 +1,5 @@
+#include "WidgetFixtures.h"
+
 #include "framework/gui/lookandfeel/AboutAndPrefsLookAndFeel.h"
 #include "framework/gui/lookandfeel/ArrowTextButtonLookAndFeel.h"
 #include "framework/gui/lookandfeel/MirvakColourIds.h"
@@ -5,9 +7,6 @@
 #include "framework/gui/lookandfeel/SharedLookAndFeel.h"
 #include "framework/gui/lookandfeel/TooltipBubbleLookAndFeel.h"
 #include "framework/gui/tooltips/PopupBubbleComponent.h"
-#include "framework/gui/widgets/PluginWidget.h"
-#include "framework/params/ParamFloat.h"
-#include "framework/processor/PluginProcessor.h"
 #include "support/JuceAssertionCatcher.h"
 
 #include <gtest/gtest.h>
@@ -151,27 +150,8 @@ namespace
         return image;
     }
 
-    /** The smallest processor a widget can be built on. */
-    struct OneParamProcessor : PluginProcessor
-    {
-        OneParamProcessor() : PluginProcessor (SettingsAccess::none)
-        {
-            new ParamFloat ("gain", "Gain", &params, 0.0, -48.0, 18.0, 0.1, "dB", true);
-        }
-
-        const juce::String getName() const override { return "Test"; }
-        void prepareToPlay (double, int) override {}
-        void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        int getReleaseYear() const override { return 2016; }
-        juce::AudioProcessorEditor* createPluginEditor() override { return nullptr; }
-        void onParamChanged (Param*, double, double, int) override {}
-    };
-
-    struct BareWidget : PluginWidget
-    {
-        explicit BareWidget (PluginProcessor& owner) : PluginWidget (owner, "gain") {}
-        void refreshFromParam() override {}
-    };
+    using widgetfixtures::BareWidget;
+    using widgetfixtures::OneParamProcessor;
 
     /** Every test here fails on a JUCE assertion, lifetime mistakes with look and feels included. */
     class CatchesJuceAssertions : public ::testing::Test

@@ -1,0 +1,82 @@
+#include "GroltEditor.h"
+#include "GroltMainComponent.h"
+
+#include "framework/gui/bars/PluginFooterComponent.h"
+#include "framework/gui/bars/PluginHeaderComponent.h"
+#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
+#include "plugin/GroltProcessor.h"
+
+namespace
+{
+    constexpr int barMainColourId = 0x0cd19812;
+}
+
+GroltEditor::GroltEditor (GroltProcessor& groltProcessor)
+    : mirvak::PluginEditor (groltProcessor)
+{
+    setLookAndFeel (&lookAndFeel);
+
+    // The bars take the plugin's main colour.
+    const auto main = lookAndFeel.findColour (barMainColourId);
+    getHeaderLookAndFeel().setColour (barMainColourId, main);
+    getHeader().setColour (barMainColourId, main);
+    getFooter().setColour (barMainColourId, main);
+
+    mainPanel = std::make_unique<GroltMainComponent> (groltProcessor, *this);
+    addAndMakeVisible (*mainPanel);
+
+    // The panel was built before it had this look and feel: what it made from the old one (the
+    // sliders' text boxes) is made again.
+    mainPanel->sendLookAndFeelChange();
+
+    setBounds (getInitialBounds (defaultWidth, defaultHeight));
+}
+
+GroltEditor::~GroltEditor()
+{
+    shutdown();
+    mainPanel.reset();
+    setLookAndFeel (nullptr);
+}
+
+juce::String GroltEditor::getReleaseNotesUrl() const
+{
+    return "https://plugins.pelmor.audio/releaseNotes/grolt";
+}
+
+juce::String GroltEditor::getProductUrl() const
+{
+    return "https://plugins.pelmor.audio/products/grolt";
+}
+
+void GroltEditor::setHiResUI (bool shouldBeHiRes)
+{
+    lookAndFeel.setHiRes (shouldBeHiRes);
+    buttonLookAndFeel.setHiRes (shouldBeHiRes);
+    repaint();
+}
+
+void GroltEditor::setMidiLearnActive (bool active)
+{
+    mirvak::PluginEditor::setMidiLearnActive (active);
+
+    // Leaving learn mode enabled every widget; the panels' own rules (a bypassed signal, a
+    // switched-off filter) apply again at the next tick.
+    if (! active && mainPanel != nullptr)
+        mainPanel->reapplyEnablement();
+}
+
+void GroltEditor::resized()
+{
+    const int h = getHeight();
+    lookAndFeel.setEditorHeight (h);
+    buttonLookAndFeel.setEditorHeight (h);
+
+    auto area = getLocalBounds();
+    getHeader().setBounds (area.removeFromTop (juce::roundToInt (0.14 * h)));
+    getFooter().setBounds (area.removeFromBottom (juce::roundToInt (0.09 * h)));
+
+    if (mainPanel != nullptr)
+        mainPanel->setBounds (area);
+}

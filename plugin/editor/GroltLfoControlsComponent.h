@@ -1,0 +1,58 @@
+#pragma once
+
+#include "GroltTransparentButtonLookAndFeel.h"
+
+#include "framework/gui/widgets/ButtonsDropDownList.h"
+#include "framework/gui/widgets/Fader.h"
+#include "framework/gui/widgets/TabWidget.h"
+
+namespace mirvak { class PluginEditor; }
+
+/** The LFO section: free or synced, the free rate knob or the synced period knob in the same
+    place, and the waveform. A click on the synced period knob (not a drag) opens a grid of the
+    33 musical periods; choosing one is one undoable edit.
+*/
+class GroltLfoControlsComponent : public juce::Component,
+                                  private juce::Timer,
+                                  private mirvak::ButtonsDropDownList::Listener
+{
+public:
+    GroltLfoControlsComponent (mirvak::PluginProcessor& processor, mirvak::PluginEditor& editor);
+    ~GroltLfoControlsComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    /** The timer's work (tests call it directly). */
+    void update();
+
+    /** The period text of a synced-period value: "1/4", "1/8d", "1/16t". */
+    static juce::String periodText (int index);
+
+    mirvak::Fader& getFreeRateKnob() noexcept { return freeRate; }
+    mirvak::Fader& getSyncedPeriodKnob() noexcept { return syncedPeriod; }
+    mirvak::ButtonsDropDownList& getPeriodDisplay() noexcept { return *periodDisplay; }
+    mirvak::TabWidget& getSyncSelector() noexcept { return syncSelector; }
+    mirvak::TabWidget& getWaveformSelector() noexcept { return waveformSelector; }
+
+private:
+    void timerCallback() override { update(); }
+    void selectionChanged (mirvak::ButtonsDropDownList*, int index) override;
+
+    // First, so that every button drawn with it is gone before it.
+    GroltTransparentButtonLookAndFeel buttonLookAndFeel;
+    mirvak::PluginProcessor& processor;
+    mirvak::PluginEditor& editor;
+    mirvak::Param* lfoSyncOrFree;
+    mirvak::Param* lfoSyncedPeriod;
+    mirvak::Fader freeRate, syncedPeriod;
+    juce::Label rateLabel;
+    mirvak::TabWidget syncSelector, waveformSelector;
+
+    // The panel owns the period buttons; they outlive the display that shows them.
+    juce::OwnedArray<juce::Button> periodButtons;
+    std::unique_ptr<mirvak::ButtonsDropDownList> periodDisplay;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroltLfoControlsComponent)
+};

@@ -1,0 +1,125 @@
+// grolt-snapshot: draws Grolt's editor into a PNG picture without showing a window, for the README
+// and for reviews.
+
+#include "OfflineRenderer.h"
+#include "SnapshotOptions.h"
+
+#include "framework/gui/editor/PluginEditor.h"
+#include "plugin/GroltProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    int fail (const CliResult& r)
+    {
+        std::fprintf (stderr, "grolt-snapshot: %s\n", r.message.toRawUTF8());
+        return r.exitCode;
+    }
+
+    /** Lets the editor's timers run once or twice, as they would before a first look. */
+    void settle (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (2);
+    }
+
+    CliResult writePng (const juce::Image& image, const juce::File& file)
+    {
+        juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+
+        {
+            juce::FileOutputStream out (temp.getFile());
+
+            if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+                return CliResult::runtime ("cannot write '" + file.getFullPathName() + "'");
+        }
+
+        if (! temp.overwriteTargetFileWithTemporary())
+            return CliResult::runtime ("cannot write '" + file.getFullPathName() + "': renaming the finished file failed");
+
+        return CliResult::ok();
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+
+    if (auto r = argumentsFromCommandLine (argc, argv, args); r.failed())
+        return fail (r);
+
+    SnapshotOptions options;
+
+    if (auto r = parseSnapshotOptions (args, options); r.failed())
+        return fail (r);
+
+    if (options.help)
+    {
+        std::printf ("%s", getSnapshotUsage().toRawUTF8());
+        return 0;
+    }
+
+    if (options.version)
+    {
+        std::printf ("grolt-snapshot %s\n", JucePlugin_VersionString);
+        return 0;
+    }
+
+    const auto output = juce::File::getCurrentWorkingDirectory().getChildFile (options.outputPath);
+
+    if (output.isDirectory())
+        return fail (CliResult::runtime ("cannot write '" + options.outputPath + "': it is a folder"));
+
+    if (output.exists() && ! options.force)
+        return fail (CliResult::runtime ("'" + options.outputPath + "' exists; use --force to overwrite it"));
+
+    if (! output.getParentDirectory().isDirectory())
+        return fail (CliResult::runtime ("cannot write '" + options.outputPath + "': its folder does not exist"));
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    // Set up exactly as grolt-render does, from the command line only; a picture never asks the
+    // network for updates.
+    GroltProcessor processor (GroltProcessor::SettingsAccess::none);
+    processor.getSettings().setValue ("checkVersionOnStartup", "0");
+    processor.initialise();
+
+    OfflineRenderer renderer (processor, options.settings);
+
+    if (auto r = renderer.applySettings(); r.failed())
+        return fail (r);
+
+    // The editor opens at the stored size, kept within its limits and ratio.
+    if (options.width > 0)
+        processor.setEditorSize (options.width, options.height);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+    if (editor == nullptr)
+        return fail (CliResult::runtime ("the editor could not be created"));
+
+    settle (150);
+
+    if (auto* frame = dynamic_cast<mirvak::PluginEditor*> (editor.get()))
+        frame->refreshWidgets();
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, options.scale);
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+
+    if (auto r = writePng (image, output); r.failed())
+        return fail (r);
+
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+/** What grolt-snapshot was asked to draw: the processor set up as grolt-render sets it up
+    (--preset, --state, --set), the editor's size and scale, and the PNG to write. */
+struct SnapshotOptions
+{
+    RenderOptions settings; // only the preset, state and --set parts are used
+    juce::String outputPath;
+    int width = 0, height = 0; // 0: the editor's own size
+    float scale = 1.0f;
+    bool force = false;
+    bool help = false, version = false;
+};
+
+/** Parses the arguments (without the program name). */
+CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& options);
+
+/** The usage text printed by --help. */
+juce::String getSnapshotUsage();
