@@ -30,9 +30,10 @@ TSAN_DIR="$ROOT_DIR/build-tsan"
 say "ThreadSanitizer build of the stress test in $TSAN_DIR"
 cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
       -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="thread"
-cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests
+cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests
 say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
 "$TSAN_DIR/tests/grolt_stress_tests"
 say "opening and closing the editor under TSan while the host automates"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_gui_tests" --gtest_filter='EditorLifetime.*:EditorFixture.ChangesFromOtherThreads*'
+xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/grolt_plugin_tests" --gtest_filter='GroltEditorLifetime.*'
 

@@ -97,7 +97,8 @@ void PluginProcessor::initialise()
 
     afterInitialise();
 
-    startTimer (30); // program changes left by the audio thread
+    if (isProgramChangeEnabled())
+        startTimer (30); // program changes left by the audio thread
 
     // Under AAX the default preset's values become the parameters' defaults; the current values
     // stay (loading the default preset is the preset manager's work).
@@ -471,6 +472,12 @@ void PluginProcessor::setProgramChangeEnabled (bool shouldBeEnabled)
 {
     if (programChangeEnabled.exchange (shouldBeEnabled) == shouldBeEnabled)
         return;
+
+    // Only an instance that takes program changes looks for them: idle instances never wake.
+    if (shouldBeEnabled && initialised)
+        startTimer (30);
+    else if (! shouldBeEnabled)
+        stopTimer();
 
     notifyListeners ([&] (Listener& l) { l.programChangeEnabledChanged (this, shouldBeEnabled); });
 }

@@ -129,8 +129,8 @@ public:
     void useMidiPrograms (MidiProgramList* list) noexcept;
 
     /** Loads the preset of the last program change processBlock received, if any; true when one
-        was loaded. A message-thread timer does this every 30 ms (the audio thread only leaves the
-        program number, so it neither posts messages nor allocates); an offline renderer, which
+        was loaded. While program changes are enabled a message-thread timer does this every 30 ms
+        (the audio thread only leaves the program number, so it neither posts messages nor allocates); an offline renderer, which
         runs no message loop, calls it between blocks, as a host's message thread would. */
     bool applyPendingProgramChange();
 

@@ -55,9 +55,6 @@ PresetFileManager::PresetFileManager (PluginProcessor& p, PresetStateManager& fi
 
     for (auto* m : stateManagers)
         m->addListener (this);
-
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        startTimer (100);
 }
 
 PresetFileManager::~PresetFileManager()
@@ -74,6 +71,11 @@ void PresetFileManager::addListener (PresetFileManagerListener* listener)
         return;
 
     listeners.add (listener);
+
+    // The audio thread's modified marks are announced by a timer, which only runs while someone
+    // listens: a session full of instances with closed editors never wakes for them.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr && ! isTimerRunning())
+        startTimer (100);
 
     if (currentPath.isNotEmpty() && juce::File (currentPath).existsAsFile())
     {
@@ -527,6 +529,14 @@ void PresetFileManager::presetStateChanged (PresetStateManager*)
         sendDirtyChanged();
     else
         dirtyNoticePending.store (true);
+}
+
+void PresetFileManager::removeListener (PresetFileManagerListener* listener)
+{
+    listeners.remove (listener);
+
+    if (listeners.isEmpty())
+        stopTimer();
 }
 
 void PresetFileManager::timerCallback()

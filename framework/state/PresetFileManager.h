@@ -117,7 +117,7 @@ public:
     void rescan();
 
     void addListener (PresetFileManagerListener* listener);
-    void removeListener (PresetFileManagerListener* listener) { listeners.remove (listener); }
+    void removeListener (PresetFileManagerListener* listener);
 
     /** Marks the preset modified; called on whatever thread changed the state. Off the message
         thread the listeners hear about it from a message-thread timer shortly after: the audio

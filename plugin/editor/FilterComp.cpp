@@ -71,12 +71,12 @@ FilterComp::FilterComp (mirvak::PluginProcessor& processor, mirvak::PluginEditor
         if (p != nullptr)
             p->addListener (this);
 
-    startTimer (40);
+    editor.addTickListener (this); // the editor's 40 ms tick
 }
 
 FilterComp::~FilterComp()
 {
-    stopTimer();
+    editor.removeTickListener (this);
 
     for (auto* p : { bypassFilter, filterType, filterFreqModDepth, filterResModDepth })
         if (p != nullptr)

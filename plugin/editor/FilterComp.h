@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/gui/editor/PluginEditor.h"
+
 #include "ControlledKnob.h"
 
 #include "framework/gui/widgets/TabWidget.h"
@@ -7,15 +9,13 @@
 
 #include <atomic>
 
-namespace mirvak { class PluginEditor; }
-
 /** The filter section: an on/off button, the low-pass/high-pass selector, and the frequency and
     resonance knobs of the selected type (each type keeps its own pair, shown in the same place).
     The knobs show how deep the LFO modulates them. Parameter changes only set flags; the 40 ms
     timer applies enablement, visibility and depths on the message thread.
 */
 class FilterComp : public juce::Component,
-                   private juce::Timer,
+                   private mirvak::PluginEditor::TickListener,
                    private mirvak::Param::Listener
 {
 public:
@@ -27,7 +27,7 @@ public:
     /** Applies the filter's enablement and knob visibility again (after MIDI learn mode). */
     void reapplyState() { stateChanged.store (true); }
 
-    /** The timer's work (tests call it directly). */
+    /** The work of every editor tick (tests call it directly). */
     void update();
 
     ControlledKnob& getLowpassFreqKnob() noexcept { return lowpassFreq; }
@@ -40,7 +40,7 @@ public:
     juce::Label& getResLabel() noexcept { return resLabel; }
 
 private:
-    void timerCallback() override { update(); }
+    void editorTick() override { update(); }
     void paramValueChanged (mirvak::Param*, double, double, int) override;
 
     mirvak::PluginEditor& editor;

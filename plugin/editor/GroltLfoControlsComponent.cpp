@@ -102,12 +102,12 @@ GroltLfoControlsComponent::GroltLfoControlsComponent (mirvak::PluginProcessor& p
 
     addAndMakeVisible (rateLabel);
     setOpaque (true);
-    startTimer (40);
+    editor.addTickListener (this); // the editor's 40 ms tick
 }
 
 GroltLfoControlsComponent::~GroltLfoControlsComponent()
 {
-    stopTimer();
+    editor.removeTickListener (this);
     syncedPeriod.removeMouseListener (this);
     periodDisplay->removeListener (this);
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "framework/gui/editor/PluginEditor.h"
+
 #include "GroltTransparentButtonLookAndFeel.h"
 
 #include "framework/gui/widgets/ButtonsDropDownList.h"
 #include "framework/gui/widgets/Fader.h"
 #include "framework/gui/widgets/TabWidget.h"
 
-namespace mirvak { class PluginEditor; }
-
 /** The LFO section: free or synced, the free rate knob or the synced period knob in the same
     place, and the waveform. A click on the synced period knob (not a drag) opens a grid of the
     33 musical periods; choosing one is one undoable edit.
 */
 class GroltLfoControlsComponent : public juce::Component,
-                                  private juce::Timer,
+                                  private mirvak::PluginEditor::TickListener,
                                   private mirvak::ButtonsDropDownList::Listener
 {
 public:
@@ -24,7 +24,7 @@ public:
     void resized() override;
     void mouseUp (const juce::MouseEvent&) override;
 
-    /** The timer's work (tests call it directly). */
+    /** The work of every editor tick (tests call it directly). */
     void update();
 
     /** The period text of a synced-period value: "1/4", "1/8d", "1/16t". */
@@ -37,7 +37,7 @@ public:
     mirvak::TabWidget& getWaveformSelector() noexcept { return waveformSelector; }
 
 private:
-    void timerCallback() override { update(); }
+    void editorTick() override { update(); }
     void selectionChanged (mirvak::ButtonsDropDownList*, int index) override;
 
     // First, so that every button drawn with it is gone before it.

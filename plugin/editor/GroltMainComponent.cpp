@@ -108,12 +108,12 @@ GroltMainComponent::GroltMainComponent (mirvak::PluginProcessor& processorToUse,
         if (p != nullptr)
             p->addListener (this);
 
-    startTimer (40);
+    editor.addTickListener (this); // the editor's 40 ms tick
 }
 
 GroltMainComponent::~GroltMainComponent()
 {
-    stopTimer();
+    editor.removeTickListener (this);
 
     for (auto* p : { driveModDepth, crushModDepth, downsampModDepth, bypassDrySignal, bypassWetSignal })
         if (p != nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/gui/editor/PluginEditor.h"
+
 #include "ControlledKnob.h"
 #include "FilterComp.h"
 #include "GroltLfoControlsComponent.h"
@@ -18,7 +20,7 @@ class GroltEditor;
     set flags; the 40 ms timer applies depths and enablement on the message thread.
 */
 class GroltMainComponent : public juce::Component,
-                           private juce::Timer,
+                           private mirvak::PluginEditor::TickListener,
                            private mirvak::Param::Listener
 {
 public:
@@ -42,7 +44,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** The timer's work (tests call it directly). */
+    /** The work of every editor tick (tests call it directly). */
     void update();
 
     /** Applies the panels' own enable rules again (MIDI learn mode has ended). */
@@ -63,7 +65,7 @@ public:
     const std::array<SimplePanel, 3>& getMaskingPanels() const noexcept { return masks; }
 
 private:
-    void timerCallback() override { update(); }
+    void editorTick() override { update(); }
     void paramValueChanged (mirvak::Param*, double, double, int) override;
 
     mirvak::PluginProcessor& processor;

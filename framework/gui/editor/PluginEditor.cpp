@@ -224,7 +224,14 @@ void PluginEditor::editorResized (bool wasResized)
 //==============================================================================
 void PluginEditor::timerCallback()
 {
+    tick();
+}
+
+void PluginEditor::tick()
+{
+    moveDetector->poll();
     refreshWidgets();
+    tickListeners.call ([] (TickListener* l) { l->editorTick(); });
 }
 
 void PluginEditor::refreshWidgets()

@@ -41,6 +41,16 @@ class PluginEditor : public juce::AudioProcessorEditor,
                      private juce::Timer
 {
 public:
+    /** Work a panel does at every 40 ms tick of the editor, on the message thread. The panels
+        share the editor's timer rather than running their own: an idle editor wakes its host's
+        message loop once per tick, not once per panel. */
+    class TickListener
+    {
+    public:
+        virtual ~TickListener() = default;
+        virtual void editorTick() = 0;
+    };
+
     struct SizeLimits
     {
         int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
@@ -79,6 +89,13 @@ public:
     /** Refreshes every widget whose parameter changed, as the 40 ms timer does (a snapshot tool
         that runs no timers calls it). */
     void refreshWidgets();
+
+    /** Panels that follow their parameters at every tick (they unregister when destroyed). */
+    void addTickListener (TickListener* listener) { tickListeners.add (listener); }
+    void removeTickListener (TickListener* listener) { tickListeners.remove (listener); }
+
+    /** One tick: the widgets, then the panels (tests and the snapshot tool call it directly). */
+    void tick();
 
     /** Told when drawing should switch to or from hi-res; a derived editor forwards it to its own
         look and feel and repaints. */
@@ -163,6 +180,7 @@ private:
     std::unique_ptr<UpdateChangeLogComponent> changeLog;
     std::unique_ptr<EditorListener> editorListener;
     std::vector<PluginWidget*> widgets;
+    ListenerArray<TickListener> tickListeners;
 
     bool checkVersionOnStartup = true;
     juce::int64 lastVersionCheck = 0, lastChangeLogTime = 0;

@@ -9,12 +9,6 @@ PluginMoveDetector::PluginMoveDetector (juce::Component& editorToWatch)
     foreground = isHostInForeground();
     hiRes = computeHiRes (editorToWatch);
     position = editorToWatch.getScreenPosition();
-    startTimer (intervalMs);
-}
-
-PluginMoveDetector::~PluginMoveDetector()
-{
-    stopTimer();
 }
 
 bool PluginMoveDetector::isHostInForeground()

@@ -7,12 +7,13 @@
 namespace mirvak
 {
 
-/** Watches an editor's window every 59 ms: its position on the screen, whether the host process
-    is in the foreground, and whether the display it sits on asks for hi-res drawing. Menus and
-    pop-ups close when the window moves or the host loses the foreground; the look and feels
-    follow the hi-res state.
+/** Watches an editor's window: its position on the screen, whether the host process is in the
+    foreground, and whether the display it sits on asks for hi-res drawing. Menus and pop-ups close
+    when the window moves or the host loses the foreground; the look and feels follow the hi-res
+    state. The editor polls it at each of its 40 ms ticks, so an open editor wakes its host's
+    message loop for one timer only.
 */
-class PluginMoveDetector : private juce::Timer
+class PluginMoveDetector
 {
 public:
     class Listener
@@ -24,11 +25,8 @@ public:
         virtual void pluginHiResChanged (bool /*hiRes*/) {}
     };
 
-    static constexpr int intervalMs = 59;
-
-    /** Computes the current state at once and starts watching. */
+    /** Computes the current state at once. */
     explicit PluginMoveDetector (juce::Component& editor);
-    ~PluginMoveDetector() override;
 
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
@@ -36,7 +34,7 @@ public:
     bool isHiRes() const noexcept { return hiRes; }
     bool isInForeground() const noexcept { return foreground; }
 
-    /** One poll, as the timer does (tests call it directly). */
+    /** One look at the window; the editor calls it at every tick. */
     void poll();
 
     /** True when the display holding the centre of the component's screen bounds has a scale of
@@ -49,8 +47,6 @@ public:
     static bool isHostInForeground();
 
 private:
-    void timerCallback() override { poll(); }
-
     juce::Component::SafePointer<juce::Component> editor;
     juce::Component::SafePointer<juce::Component> topLevel;
     ListenerArray<Listener> listeners;

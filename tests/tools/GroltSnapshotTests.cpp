@@ -1,0 +1,92 @@
+// Runs the built grolt-snapshot as a user would: the picture it writes and its messages.
+
+#include "support/TempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct Run
+    {
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    Run runSnapshot (const juce::StringArray& args)
+    {
+        juce::StringArray command { GROLT_SNAPSHOT_PATH };
+        command.addArray (args);
+        juce::ChildProcess process;
+        Run run;
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return run;
+
+        run.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        run.exitCode = (int) process.getExitCode();
+        return run;
+    }
+}
+
+TEST (GroltSnapshot, DrawsTheEditorAtTheAskedSizeAndScale)
+{
+    TempFolder tmp;
+    struct Case { juce::StringArray args; int width, height; };
+    const Case cases[] = {
+        { {}, 750, 316 },                                 // the size it opens at
+        { { "--size", "1000x422", "--scale", "2" }, 2000, 844 },
+        { { "--size", "5000x100" }, 1000, 422 },          // kept within its limits and ratio
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto out = tmp.file ("editor.png");
+        auto args = c.args;
+        args.addArray ({ "--set", "drive=70", "--force", out.getFullPathName() });
+        const auto run = runSnapshot (args);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto image = juce::ImageFileFormat::loadFrom (out);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), c.width) << c.args.joinIntoString (" ");
+        EXPECT_EQ (image.getHeight(), c.height) << c.args.joinIntoString (" ");
+    }
+
+    // Only the picture is left behind.
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST (GroltSnapshot, BadRequestsGetOneLineAndKeepExistingFiles)
+{
+    TempFolder tmp;
+    const auto existing = tmp.file ("keep.png");
+    existing.replaceWithText ("not a picture, but mine");
+    const auto fresh = tmp.file ("fresh.png").getFullPathName();
+
+    struct Case { juce::StringArray args; int exitCode; const char* fragment; };
+    const Case cases[] = {
+        { { "--size", "750by316", fresh }, 2, "--size must look like" },
+        { { "--scale", "9", fresh }, 2, "--scale must be" },
+        { { "--set", "drvie=10", fresh }, 2, "did you mean 'drive'" },
+        { { fresh, fresh }, 2, "too many arguments" },
+        { { tmp.file ("picture.jpg").getFullPathName() }, 2, "must be a .png" },
+        { { "--preset", tmp.file ("missing.pmpreset").getFullPathName(), fresh }, 1, "no such file" },
+        { { existing.getFullPathName() }, 1, "use --force" },
+        { { tmp.file ("no/such/folder.png").getFullPathName() }, 1, "folder does not exist" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = runSnapshot (c.args);
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ") << ": " << run.output;
+        EXPECT_TRUE (run.output.startsWith ("grolt-snapshot: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.fragment)) << run.output;
+        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << "one line: " << run.output;
+    }
+
+    EXPECT_EQ (existing.loadFileAsString(), "not a picture, but mine");
+    EXPECT_FALSE (juce::File (fresh).exists());
+}
