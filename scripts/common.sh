@@ -16,7 +16,7 @@ BUILD_PACKAGES=(
 )
 
 # What the tests need on top: GoogleTest and an X server for editor tests.
-TEST_PACKAGES=(libgtest-dev xvfb xauth)
+TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils)
 
 say() { printf '==> %s\n' "$*"; }
 
