@@ -7,6 +7,7 @@
 #include "plugin/GroltProcessor.h"
 #include "framework/gui/editor/PluginEditor.h"
 #include "tools/common/HostXErrorHandler.h"
+#include "tools/common/DispatchNextMessage.h"
 
 #include <juce_events/juce_events.h>
 
@@ -15,11 +16,6 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {

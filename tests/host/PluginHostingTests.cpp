@@ -3,8 +3,10 @@
 // itself, and bypass.
 
 #include "support/MessagePump.h"
+#include "support/RunProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestSignals.h"
+#include "tools/common/SettleHostedEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -378,9 +380,7 @@ TEST_P (HostedPlugin, EditorOpensAndClosesWhileTheHostAutomates)
         messagepump::until ([] { return false; }, 20);
         editor->setSize (600 + 10 * i, 300);
 
-        // JUCE's hosting answers the window's resize notices with callbacks that do not check
-        // that the window still exists: they run before it goes.
-        messagepump::until ([] { return false; }, 120);
+        settleHostedEditor (*editor);
         plugin->editorBeingDeleted (editor.get());
         editor.reset();
     }
@@ -400,19 +400,15 @@ TEST (Validator, LeavesNothingBehind)
     const auto previous = juce::SystemStats::getEnvironmentVariable ("TMPDIR", {});
     setenv ("TMPDIR", tmp.folder.getFullPathName().toRawUTF8(), 1);
 
-    juce::ChildProcess validator;
-    const bool started = validator.start (juce::StringArray { GROLT_VALIDATE_PATH, "--level", "1", "--lv2-bundle",
-                                                              GROLT_LV2_BUNDLE_PATH, GROLT_LV2_URI });
+    const auto validator = runprocess::run (juce::StringArray { GROLT_VALIDATE_PATH, "--level", "1", "--lv2-bundle",
+                                                                GROLT_LV2_BUNDLE_PATH, GROLT_LV2_URI });
     if (previous.isEmpty())
         unsetenv ("TMPDIR");
     else
         setenv ("TMPDIR", previous.toRawUTF8(), 1);
 
-    ASSERT_TRUE (started);
-
-    const auto output = validator.readAllProcessOutput();
-    validator.waitForProcessToFinish (120000);
-    EXPECT_EQ (validator.getExitCode(), 0u) << output;
+    ASSERT_TRUE (validator.started);
+    EXPECT_EQ (validator.exitCode, 0) << validator.output;
     EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories + juce::File::ignoreHiddenFiles), 0)
         << tmp.folder.findChildFiles (juce::File::findFilesAndDirectories, false).getFirst().getFullPathName();
     EXPECT_TRUE (GROLT_LV2_BUNDLE_PATH[0] != 0 && juce::File (GROLT_LV2_BUNDLE_PATH).isDirectory()); // the bundle itself stays

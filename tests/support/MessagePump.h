@@ -1,12 +1,8 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "tools/common/DispatchNextMessage.h"
 
-namespace juce
-{
-    // JUCE's own message pump on Linux; modal loops are off in this build.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <juce_events/juce_events.h>
 
 /** Runs the message thread's work from a test: posted messages, asynchronous updates, timers. */
 namespace messagepump

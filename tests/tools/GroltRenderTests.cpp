@@ -1,5 +1,6 @@
 // Runs the built grolt-render binary as a user would and checks its files and messages.
 
+#include "support/RunProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestSignals.h"
 
@@ -21,16 +22,8 @@ namespace
         juce::StringArray command { GROLT_RENDER_PATH };
         command.addArray (args);
 
-        juce::ChildProcess process;
-        Run run;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return run;
-
-        run.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        run.exitCode = (int) process.getExitCode();
-        return run;
+        const auto result = runprocess::run (command);
+        return { result.exitCode, result.output };
     }
 
     void writeWav (const juce::File& file, int channels, double sampleRate, int numSamples)

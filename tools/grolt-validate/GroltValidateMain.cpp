@@ -6,6 +6,8 @@
 // Exit status 0 when every check passes, 1 when any fails (each failure is printed), 2 for usage.
 
 #include "tools/common/HostXErrorHandler.h"
+#include "tools/common/DispatchNextMessage.h"
+#include "tools/common/SettleHostedEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -15,12 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-namespace juce
-{
-    // JUCE's own message pump on Linux; modal loops are off in this build.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -421,9 +417,7 @@ namespace
                                   "the editor keeps a size after a resize to " + juce::String (size.x) + " x " + juce::String (size.y));
                 }
 
-                // JUCE's hosting of a plugin window answers X's resize notices with callbacks
-                // that do not check that the window still exists: let them all run first.
-                pumpMessages (200);
+                settleHostedEditor (*editor);
                 p->editorBeingDeleted (editor.get());
                 editor.reset();
                 pumpMessages (10);
