@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the pictures of the editor that the README shows (docs/), with grolt-snapshot: the default
-# settings and a characterful one, at the size the editor opens at, for 1x and 2x displays.
+# settings and a characterful one, at the size the editor opens at, for 1x and 2x displays, and the
+# presets browser, save and freezer windows.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -16,4 +17,22 @@ mkdir -p "$DOCS"
 "$SNAPSHOT" --force --scale 2 \
     --preset "$ROOT_DIR/assets/presets/factory/Filter and Motion/Pulsing Grit.pmpreset" \
     "$DOCS/editor-pulsing-grit@2x.png"
+# The windows, over banks prepared here so that the pictures do not depend on this machine: the
+# factory presets as installed, and a small user bank.
+BANKS="$(mktemp -d)"
+trap 'rm -rf "$BANKS"' EXIT
+FACTORY="$ROOT_DIR/assets/presets/factory"
+mkdir -p "$BANKS/common/Pelmor/Grolt" "$BANKS/config/Pelmor/Grolt/presets/My Drums/Snares" \
+         "$BANKS/config/Pelmor/Grolt/presets/Live Set"
+cp -r "$FACTORY" "$BANKS/common/Pelmor/Grolt/presets"
+cp "$FACTORY/Drive and Saturation/Tube Crunch.pmpreset" "$BANKS/config/Pelmor/Grolt/presets/My Drums/Crunchy Snare.pmpreset"
+cp "$FACTORY/Lo-Fi and Crush/Bit Rot.pmpreset" "$BANKS/config/Pelmor/Grolt/presets/My Drums/Snares/Rimshot Dirt.pmpreset"
+cp "$FACTORY/Filter and Motion/Slow Sweep.pmpreset" "$BANKS/config/Pelmor/Grolt/presets/Live Set/Breakdown Sweep.pmpreset"
+
+for window in browser save freezer; do
+    XDG_CONFIG_HOME="$BANKS/config" MIRVAK_COMMON_DATA_DIR="$BANKS/common" \
+        "$SNAPSHOT" --force --show "$window" \
+        --preset "$FACTORY/Filter and Motion/Pulsing Grit.pmpreset" "$DOCS/editor-$window.png"
+done
+
 say "pictures written to $DOCS"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sanitizer runs: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the thread stress test and the editor's open-and-close test built with ThreadSanitizer. Each
+# and with ThreadSanitizer the thread stress test, the editor's open-and-close tests and the tests
+# where the presets browser's folder scans and the freezer meet other threads. Each
 # build has its own folder.
 #   GROLT_STRESS_SECONDS   duration of the stress test (default 2; use 600 for a long run)
 set -euo pipefail
@@ -33,7 +34,8 @@ cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CX
 cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests
 say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
 "$TSAN_DIR/tests/grolt_stress_tests"
-say "opening and closing the editor under TSan while the host automates"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_gui_tests" --gtest_filter='EditorLifetime.*:EditorFixture.ChangesFromOtherThreads*'
+say "opening and closing the editor under TSan while the host automates; browser scans and the freezer"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_gui_tests" \
+    --gtest_filter='EditorLifetime.*:EditorFixture.ChangesFromOtherThreads*:FreezerFixture.FlagsChangedElsewhere*:BrowserFixture.ALinkCycle*:BrowserFixture.ABrowserOnFiveThousand*:PresetsBrowserInTheEditor.*'
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/grolt_plugin_tests" --gtest_filter='GroltEditorLifetime.*'
 

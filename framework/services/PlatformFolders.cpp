@@ -1,6 +1,9 @@
 #include "PlatformFolders.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace mirvak
 {
@@ -14,6 +17,31 @@ namespace
                 return juce::File (value);
 
         return {};
+    }
+
+    /** Starts the program detached from the plugin: its output goes nowhere, and the ones that
+        have finished are reaped at the next start (isRunning waits for them), so none lingers
+        as a zombie for longer than that. */
+    bool startProgram (const juce::StringArray& arguments)
+    {
+        static std::vector<std::unique_ptr<juce::ChildProcess>> started;
+
+        started.erase (std::remove_if (started.begin(), started.end(), [] (const auto& p) { return ! p->isRunning(); }),
+                       started.end());
+
+        auto process = std::make_unique<juce::ChildProcess>();
+
+        if (! process->start (arguments, 0))
+            return false;
+
+        started.push_back (std::move (process));
+        return true;
+    }
+
+    PlatformFolders::Launcher& replacedLauncher()
+    {
+        static PlatformFolders::Launcher launcher;
+        return launcher;
     }
 }
 
@@ -38,6 +66,31 @@ juce::String PlatformFolders::toSafeFileName (const juce::String& name)
         safe = safe.substring (1).trimStart();
 
     return safe;
+}
+
+void PlatformFolders::setLauncher (Launcher launcher)
+{
+    replacedLauncher() = std::move (launcher);
+}
+
+bool PlatformFolders::showInFileManager (const juce::File& fileOrFolder)
+{
+    if (fileOrFolder == juce::File())
+        return false;
+
+    const auto folder = fileOrFolder.isDirectory() ? fileOrFolder : fileOrFolder.getParentDirectory();
+
+    // Never File::revealToUser: on Linux it hands the path to /bin/sh inside a command line.
+#if JUCE_MAC
+    const juce::StringArray arguments { "open", folder.getFullPathName() };
+#elif JUCE_WINDOWS
+    const juce::StringArray arguments { "explorer", folder.getFullPathName() };
+#else
+    const juce::StringArray arguments { "xdg-open", folder.getFullPathName() };
+#endif
+
+    const auto& launcher = replacedLauncher();
+    return launcher != nullptr ? launcher (arguments) : startProgram (arguments);
 }
 
 bool PlatformFolders::moveToTrash (const juce::File& file)
@@ -73,8 +126,10 @@ bool PlatformFolders::moveToTrash (const juce::File& file)
     juce::String escaped;
     const auto utf8 = file.getFullPathName().toStdString();
 
-    for (unsigned char c : utf8)
+    for (char byte : utf8)
     {
+        const auto c = static_cast<unsigned char> (byte);
+
         if (juce::CharacterFunctions::isLetterOrDigit ((char) c) ||
             juce::String ("-._~/").containsChar ((juce::juce_wchar) c))
             escaped += (char) c;

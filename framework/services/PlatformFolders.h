@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace mirvak
 {
 
@@ -23,6 +25,18 @@ struct PlatformFolders
     /** A user-typed name made into one legal file name (no separators, no leading dots), or
         empty when nothing usable remains. */
     static juce::String toSafeFileName (const juce::String& name);
+
+    /** Opens the folder that holds a file (or the folder itself) in the desktop's file manager
+        (xdg-open on Linux). The path is one argument of its own to a program started without a
+        shell, so quotes, `$( )` or backticks in a bank or preset name stay part of the name.
+        Returns whether the opener could be started. */
+    static bool showInFileManager (const juce::File& fileOrFolder);
+
+    /** What starts a program from its argument list (the program first); returns whether it
+        started. Tests replace it to see the arguments without running anything; an empty
+        function puts the default back. Message thread only. */
+    using Launcher = std::function<bool (const juce::StringArray& arguments)>;
+    static void setLauncher (Launcher launcher);
 };
 
 } // namespace mirvak

@@ -19,7 +19,8 @@ void MidiProgramList::fillOnce (const juce::File& folder, const std::function<bo
 
     juce::Array<juce::File> files;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.pmpreset", juce::File::findFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.pmpreset", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::noCycles))
         files.add (entry.getFile());
 
     // Program numbers follow the file names, so the order does not depend on the file system.

@@ -113,7 +113,9 @@ juce::StringArray PresetFileManager::scan (const juce::File& folder) const
     if (! folder.isDirectory())
         return found;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*" + extension, juce::File::findFiles))
+    // A link back into the bank (or above it) must not make the walk endless or list a file twice.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*" + extension, juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::noCycles))
         if (isValidPresetFile (entry.getFile()))
             found.add (entry.getFile().getFullPathName());
 
@@ -144,7 +146,8 @@ bool PresetFileManager::folderHasPresets (const juce::File& folder) const
         return false;
 
     const juce::RangedDirectoryIterator presets (folder, true, "*" + extension,
-                                                 juce::File::findFiles | juce::File::ignoreHiddenFiles);
+                                                 juce::File::findFiles | juce::File::ignoreHiddenFiles,
+                                                 juce::File::FollowSymlinks::noCycles);
     return presets != juce::RangedDirectoryIterator();
 }
 

@@ -1,5 +1,7 @@
 // Runs the built grolt-snapshot as a user would: the picture it writes and its messages.
 
+#include "support/IsolatedFolders.h"
+#include "support/RunProcess.h"
 #include "support/TempFolder.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -18,27 +20,23 @@ namespace
     {
         juce::StringArray command { GROLT_SNAPSHOT_PATH };
         command.addArray (args);
-        juce::ChildProcess process;
-        Run run;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return run;
-
-        run.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        run.exitCode = (int) process.getExitCode();
-        return run;
+        const auto result = runprocess::run (command);
+        return { result.exitCode, result.output };
     }
 }
 
 TEST (GroltSnapshot, DrawsTheEditorAtTheAskedSizeAndScale)
 {
     TempFolder tmp;
-    struct Case { juce::StringArray args; int width, height; };
+    struct Case
+    {
+        juce::StringArray args;
+        int width, height;
+    };
     const Case cases[] = {
-        { {}, 750, 316 },                                 // the size it opens at
+        { {}, 750, 316 }, // the size it opens at
         { { "--size", "1000x422", "--scale", "2" }, 2000, 844 },
-        { { "--size", "5000x100" }, 1000, 422 },          // kept within its limits and ratio
+        { { "--size", "5000x100" }, 1000, 422 }, // kept within its limits and ratio
     };
 
     for (const auto& c : cases)
@@ -66,10 +64,16 @@ TEST (GroltSnapshot, BadRequestsGetOneLineAndKeepExistingFiles)
     existing.replaceWithText ("not a picture, but mine");
     const auto fresh = tmp.file ("fresh.png").getFullPathName();
 
-    struct Case { juce::StringArray args; int exitCode; const char* fragment; };
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* fragment;
+    };
     const Case cases[] = {
         { { "--size", "750by316", fresh }, 2, "--size must look like" },
         { { "--scale", "9", fresh }, 2, "--scale must be" },
+        { { "--show", "mixer", fresh }, 2, "--show must be one of browser, save" },
         { { "--set", "drvie=10", fresh }, 2, "did you mean 'drive'" },
         { { fresh, fresh }, 2, "too many arguments" },
         { { tmp.file ("picture.jpg").getFullPathName() }, 2, "must be a .png" },
@@ -89,4 +93,40 @@ TEST (GroltSnapshot, BadRequestsGetOneLineAndKeepExistingFiles)
 
     EXPECT_EQ (existing.loadFileAsString(), "not a picture, but mine");
     EXPECT_FALSE (juce::File (fresh).exists());
+}
+
+TEST (GroltSnapshot, DrawsEachFrameworkWindowOpenInTheEditor)
+{
+    // The windows list the banks of a prepared folder, whatever this machine holds.
+    IsolatedFolders folders;
+    const auto bank = folders.userPresets().getChildFile ("Bank A");
+    ASSERT_TRUE (bank.createDirectory());
+    ASSERT_TRUE (bank.getChildFile ("Crunch.pmpreset").replaceWithText ("<Grolt><PARAMS drive=\"40\"/></Grolt>"));
+
+    TempFolder tmp;
+    const auto plainFile = tmp.file ("plain.png");
+    ASSERT_EQ (runSnapshot ({ plainFile.getFullPathName() }).exitCode, 0);
+    const auto plain = juce::ImageFileFormat::loadFrom (plainFile);
+    ASSERT_TRUE (plain.isValid());
+
+    for (const auto* name : { "browser", "save", "freezer", "about", "midi-browser", "midi-save" })
+    {
+        const auto out = tmp.file (juce::String (name) + ".png");
+        const auto run = runSnapshot ({ "--show", name, out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << name << ": " << run.output;
+
+        const auto image = juce::ImageFileFormat::loadFrom (out);
+        ASSERT_TRUE (image.isValid()) << name;
+        EXPECT_EQ (image.getWidth(), 750) << name;
+        EXPECT_EQ (image.getHeight(), 316) << name;
+
+        // Every window opens centred on the editor: its middle no longer shows the bare editor.
+        int changed = 0;
+
+        for (int y = 128; y < 188; ++y)
+            for (int x = 325; x < 425; ++x)
+                changed += image.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_GT (changed, 3000) << name << ": the window is not drawn over the editor";
+    }
 }

@@ -1,20 +1,20 @@
-// grolt-snapshot: draws Grolt's editor into a PNG picture without showing a window, for the README
-// and for reviews.
+// grolt-snapshot: draws Grolt's editor, with one of its windows open if asked, into a PNG picture
+// without showing a window on screen, for the README and for reviews.
 
 #include "OfflineRenderer.h"
 #include "SnapshotOptions.h"
 
 #include "framework/gui/editor/PluginEditor.h"
+#include "framework/gui/presets/PresetsBanksTreeComponent.h"
+#include "framework/gui/presets/SavePresetWindow.h"
+#include "framework/gui/windows/NonModalTopWindow.h"
+#include "framework/gui/windows/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
+#include "tools/common/DispatchNextMessage.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -32,6 +32,59 @@ namespace
         while (juce::Time::getMillisecondCounter() < end)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (2);
+    }
+
+    /** Opens the framework window --show names, as the editor's menus would. */
+    mirvak::NonModalTopWindow* showWindow (mirvak::PluginWindows& windows, const juce::String& name)
+    {
+        if (name == "about")
+        {
+            windows.showAboutWindow (0);
+            return windows.getAboutWindow();
+        }
+
+        mirvak::NonModalTopWindow* window = nullptr;
+
+        if (name == "browser")
+            window = windows.getBrowserWindow();
+        else if (name == "save")
+            window = windows.getSavePresetWindow();
+        else if (name == "freezer")
+            window = windows.getFreezerWindow();
+        else if (name == "midi-browser")
+            window = windows.getMidiBrowserWindow();
+        else if (name == "midi-save")
+            window = windows.getSaveMidiPresetWindow();
+
+        if (window != nullptr)
+            window->setWindowVisible (true);
+
+        return window;
+    }
+
+    bool isAnyTreeScanning (juce::Component& component)
+    {
+        if (auto* tree = dynamic_cast<mirvak::PresetsBanksTreeComponent*> (&component);
+            tree != nullptr && tree->isStillScanning())
+            return true;
+
+        for (auto* child : component.getChildren())
+            if (isAnyTreeScanning (*child))
+                return true;
+
+        return false;
+    }
+
+    /** Lets a window's bank trees finish their scans (on their own threads) and show them, within
+        a deadline: a picture of a half-filled tree would mislead. */
+    void settleWindow (juce::Component& window)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while (isAnyTreeScanning (window) && juce::Time::getMillisecondCounter() < deadline)
+            settle (20);
+
+        settle (150); // the trees take in the scans' results on the message thread
     }
 
     CliResult writePng (const juce::Image& image, const juce::File& file)
@@ -111,8 +164,24 @@ int main (int argc, char* argv[])
 
     settle (150);
 
-    if (auto* frame = dynamic_cast<mirvak::PluginEditor*> (editor.get()))
+    auto* frame = dynamic_cast<mirvak::PluginEditor*> (editor.get());
+
+    if (frame != nullptr)
         frame->refreshWidgets();
+
+    if (options.show.isNotEmpty())
+    {
+        auto* window = frame != nullptr ? showWindow (frame->getWindows(), options.show) : nullptr;
+
+        if (window == nullptr)
+        {
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+            return fail (CliResult::runtime ("the " + options.show + " window could not be opened"));
+        }
+
+        settleWindow (*window);
+    }
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, options.scale);
     processor.editorBeingDeleted (editor.get());

@@ -15,9 +15,22 @@ juce::String getSnapshotUsage()
            "  --size WxH            the editor's size (default: the size it opens at, 750x316);\n"
            "                        kept within its limits and its 2.37 ratio\n"
            "  --scale N             pixels per editor pixel, 1 to 4 (default 1; 2 for a 2x display)\n"
+           "  --show NAME           draw the editor with one of its windows open: browser, save,\n"
+           "                        freezer, about, midi-browser or midi-save\n"
            "  --force               overwrite an existing OUTPUT\n"
            "\n"
+           "The windows list the preset banks where the plugin finds them: the user's under\n"
+           "$XDG_CONFIG_HOME/Pelmor/Grolt (default ~/.config), the factory and designers banks\n"
+           "under $MIRVAK_COMMON_DATA_DIR/Pelmor/Grolt. Point both variables at a prepared folder\n"
+           "for a picture that does not depend on this machine (the bank folders are created\n"
+           "there when missing). The user's settings are neither read nor written.\n"
+           "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for usage errors.\n";
+}
+
+juce::StringArray getSnapshotWindowNames()
+{
+    return { "browser", "save", "freezer", "about", "midi-browser", "midi-save" };
 }
 
 CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& options)
@@ -61,9 +74,12 @@ CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& 
 
         auto missing = [&] { return CliResult::usage ("option " + name + " needs a value"); };
 
-        if (name == "--help")          options.help = true;
-        else if (name == "--version")  options.version = true;
-        else if (name == "--force")    options.force = true;
+        if (name == "--help")
+            options.help = true;
+        else if (name == "--version")
+            options.version = true;
+        else if (name == "--force")
+            options.force = true;
         else if (name == "--set")
         {
             if (! takeValue())
@@ -91,12 +107,23 @@ CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& 
             const auto wText = value.upToFirstOccurrenceOf ("x", false, true);
             const auto hText = value.fromFirstOccurrenceOf ("x", false, true);
 
-            if (! value.containsIgnoreCase ("x") || ! parseStrictNumber (wText, w) || ! parseStrictNumber (hText, h)
-                || w != std::floor (w) || h != std::floor (h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+            if (! value.containsIgnoreCase ("x") || ! parseStrictNumber (wText, w) || ! parseStrictNumber (hText, h) ||
+                w != std::floor (w) || h != std::floor (h) || w < 1 || h < 1 || w > 16384 || h > 16384)
                 return CliResult::usage ("--size must look like 750x316, got '" + value + "'");
 
             options.width = (int) w;
             options.height = (int) h;
+        }
+        else if (name == "--show")
+        {
+            if (! takeValue() || value.isEmpty())
+                return missing();
+
+            if (! getSnapshotWindowNames().contains (value))
+                return CliResult::usage ("--show must be one of " + getSnapshotWindowNames().joinIntoString (", ") +
+                                         ", got '" + value + "'");
+
+            options.show = value;
         }
         else if (name == "--scale")
         {
@@ -120,7 +147,8 @@ CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& 
         return CliResult::ok();
 
     if (positional.size() != 1)
-        return CliResult::usage (positional.isEmpty() ? "expected the OUTPUT picture (see --help)" : "too many arguments: expected OUTPUT only");
+        return CliResult::usage (positional.isEmpty() ? "expected the OUTPUT picture (see --help)"
+                                                      : "too many arguments: expected OUTPUT only");
 
     options.outputPath = positional[0];
 

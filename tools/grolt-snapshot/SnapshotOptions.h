@@ -3,7 +3,8 @@
 #include "RenderOptions.h"
 
 /** What grolt-snapshot was asked to draw: the processor set up as grolt-render sets it up
-    (--preset, --state, --set), the editor's size and scale, and the PNG to write. */
+    (--preset, --state, --set), the editor's size and scale, a framework window to show open in
+    it, and the PNG to write. */
 struct SnapshotOptions
 {
     RenderOptions settings; // only the preset, state and --set parts are used
@@ -12,7 +13,11 @@ struct SnapshotOptions
     float scale = 1.0f;
     bool force = false;
     bool help = false, version = false;
+    juce::String show; // a framework window to draw open inside the editor (one of getSnapshotWindowNames())
 };
+
+/** The names --show takes: browser, save, freezer, about, midi-browser, midi-save. */
+juce::StringArray getSnapshotWindowNames();
 
 /** Parses the arguments (without the program name). */
 CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& options);

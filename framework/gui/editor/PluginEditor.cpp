@@ -138,7 +138,8 @@ void PluginEditor::initialiseEditor()
     // JUCE's constrainer wants sizes of at least one pixel.
     const auto limits = getSizeLimits();
     const int minWidth = std::max (1, limits.minWidth), minHeight = std::max (1, limits.minHeight);
-    constrainer.setSizeLimits (minWidth, minHeight, std::max (minWidth, limits.maxWidth), std::max (minHeight, limits.maxHeight));
+    constrainer.setSizeLimits (minWidth, minHeight, std::max (minWidth, limits.maxWidth),
+                               std::max (minHeight, limits.maxHeight));
     limitsApplied = true;
 
     const double ratio = getFixedAspectRatio();
@@ -208,7 +209,7 @@ void PluginEditor::editorResized (bool wasResized)
 
     dismissPopups();
     pluginProcessor.setEditorSize (getWidth(), getHeight());
-    windows->updateBounds();
+    windows->updateWindowBounds();
     changeLog->setBounds (getWidth() / 2 - 225, getHeight() / 2 - 112, 450, 225);
 
     windowsLookAndFeel->setEditorHeight (getHeight());
@@ -369,8 +370,8 @@ void PluginEditor::showChangeLog (bool show)
 bool PluginEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
     auto* presets = pluginProcessor.getPresetManager();
-    return presets != nullptr && ! files.isEmpty() && juce::File::isAbsolutePath (files[0])
-        && juce::File (files[0]).hasFileExtension (presets->getExtension());
+    return presets != nullptr && ! files.isEmpty() && juce::File::isAbsolutePath (files[0]) &&
+           juce::File (files[0]).hasFileExtension (presets->getExtension());
 }
 
 void PluginEditor::filesDropped (const juce::StringArray& files, int, int)

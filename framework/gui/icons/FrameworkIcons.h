@@ -16,6 +16,15 @@ struct FrameworkIcons
 
     /** A chevron pointing right: "more this way", beside a button's text. */
     static juce::Path arrowIcon();
+
+    /** A lower-case "f" cut out of a rounded square: the maker's page on a social network. */
+    static juce::Path letterFIcon();
+
+    /** A small bird facing right: the maker's short-message feed. */
+    static juce::Path birdIcon();
+
+    /** A globe with its equator and a meridian: the maker's web site. */
+    static juce::Path globeIcon();
 };
 
 } // namespace mirvak

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "../presets/PresetInfoComponent.h"
+#include "../presets/PresetsBrowserTabbedComponent.h"
+#include "../presets/PresetsFreezerComponent.h"
+#include "../presets/PresetsTable.h"
+#include "../presets/SavePresetComponent.h"
 #include "../tooltips/PopupBubbleComponent.h"
+#include "../windows/AboutComponent.h"
+#include "../windows/ButtonsListBox.h"
+#include "../windows/ConfirmDialogComponent.h"
 #include "../widgets/FilledPathButton.h"
 #include "../widgets/PluginWidget.h"
 
@@ -23,6 +31,14 @@ namespace mirvak
     resize; hiRes makes outlines half as thick for 2x displays.
 */
 class MirvakLookAndFeel : public juce::LookAndFeel_V3,
+                          public AboutComponent::MirvakLookAndFeelMethods,
+                          public SavePresetComponent::MirvakLookAndFeelMethods,
+                          public PresetsFreezerComponent::MirvakLookAndFeelMethods,
+                          public PresetInfoComponent::MirvakLookAndFeelMethods,
+                          public PresetsBrowserTabbedComponent::MirvakLookAndFeelMethods,
+                          public PresetsTable::MirvakLookAndFeelMethods,
+                          public ButtonsListBox::MirvakLookAndFeelMethods,
+                          public ConfirmDialogComponent::MirvakLookAndFeelMethods,
                           public PluginWidget::MirvakLookAndFeelMethods,
                           public FilledPathButton::MirvakLookAndFeelMethods,
                           public PopupBubbleComponent::MirvakLookAndFeelMethods
@@ -46,7 +62,13 @@ public:
     juce::Typeface::Ptr getItalicTypeface() const noexcept { return italicTypeface; }
 
     /** The four 64 × 64 folder icons of the bank trees. */
-    enum class FolderIcon { plain, gear, midi, wave };
+    enum class FolderIcon
+    {
+        plain,
+        gear,
+        midi,
+        wave
+    };
     const juce::Image& getFolderImage (FolderIcon icon) const noexcept;
 
     //==============================================================================
@@ -68,13 +90,13 @@ public:
                                bool isMouseOverButton, bool isButtonDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOverButton, bool isButtonDown) override;
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOverButton, bool isButtonDown) override;
-    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool isEnabled,
-                      bool isMouseOverButton, bool isButtonDown) override;
+    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
+                      bool isEnabled, bool isMouseOverButton, bool isButtonDown) override;
 
     juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
 
-    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File& file, const juce::String& filename,
-                             juce::Image* icon, const juce::String& fileSizeDescription,
+    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File& file,
+                             const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription,
                              const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
                              int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
 
@@ -86,7 +108,8 @@ public:
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
-    void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area, const juce::String& sectionName) override;
+    void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area,
+                                     const juce::String& sectionName) override;
     juce::Font getPopupMenuFont() override;
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
@@ -101,9 +124,8 @@ public:
                                            juce::Rectangle<int> parentArea) override;
 
     void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;
-    void drawTableHeaderColumn (juce::Graphics&, juce::TableHeaderComponent&, const juce::String& columnName,
-                                int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
-                                int columnFlags) override;
+    void drawTableHeaderColumn (juce::Graphics&, juce::TableHeaderComponent&, const juce::String& columnName, int columnId,
+                                int width, int height, bool isMouseOver, bool isMouseDown, int columnFlags) override;
 
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image& cachedImage) override;
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace mirvak
 {
 
@@ -9,12 +11,24 @@ class PluginEditor;
 class PluginProcessor;
 class PluginWindowsLookAndFeel;
 class AboutAndPrefsLookAndFeel;
+class NonModalTopWindow;
+class SavePresetWindow;
+class PresetsBrowserTabbedComponent;
+class PresetsFreezerComponent;
+class AboutComponent;
 
-/** The editor's framework windows (save preset, presets browser, freezer, the MIDI preset windows
-    and About), made once, hidden, with the editor and shown inside it on demand. Their bounds
-    follow every resize of the editor.
+/** The editor's framework windows: save preset, presets browser, freezer, the two MIDI preset
+    windows and About. They are made once, hidden, with the editor, live inside it as its
+    children and are only shown and hidden afterwards, so what the user typed or selected stays
+    while the editor is open. Their bounds follow every resize of the editor, each kept at least
+    partly inside it by its constrainer.
 
-    So far it holds their place in the editor's life; the windows come with the presets work.
+    The About window's tabs start with the "About" tab; the plugin's editor adds its own tabs
+    (preferences, tips) after it. The About window disables the rest of the editor while it
+    shows; the others leave it usable.
+
+    The preset windows need the processor's preset managers, which exist once the processor is
+    initialised; on a processor that is not, they are not made and their getters return nullptr.
 */
 class PluginWindows
 {
@@ -23,17 +37,58 @@ public:
                    AboutAndPrefsLookAndFeel& aboutLookAndFeel);
     ~PluginWindows();
 
-    /** Fits every window to the editor's new size. */
-    void updateBounds();
+    /** Fits every window to the editor's new size (through its constrainer). */
+    void updateWindowBounds();
 
     /** Hides every window (the editor is closing). */
     void closeAll();
 
+    /** Shows the About window at the given tab (the first one when there is no such tab) and
+        hides the other windows. */
+    void showAboutWindow (int tabIndex);
+
+    /** Every window but About takes the first, About the second. */
+    void setWindowsLookAndFeel (juce::LookAndFeel* lookAndFeel);
+    void setAboutLookAndFeel (juce::LookAndFeel* lookAndFeel);
+
+    SavePresetWindow* getSavePresetWindow() const noexcept { return savePresetWindow.get(); }
+    NonModalTopWindow* getBrowserWindow() const noexcept { return browserWindow.get(); }
+    PresetsBrowserTabbedComponent* getBrowser() const noexcept { return browser.get(); }
+    NonModalTopWindow* getFreezerWindow() const noexcept { return freezerWindow.get(); }
+    PresetsFreezerComponent* getFreezer() const noexcept { return freezer.get(); }
+    SavePresetWindow* getSaveMidiPresetWindow() const noexcept { return saveMidiPresetWindow.get(); }
+    NonModalTopWindow* getMidiBrowserWindow() const noexcept { return midiBrowserWindow.get(); }
+    PresetsBrowserTabbedComponent* getMidiBrowser() const noexcept { return midiBrowser.get(); }
+    NonModalTopWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
+    juce::TabbedComponent* getAboutTabs() const noexcept { return aboutTabs.get(); }
+    AboutComponent* getAboutComponent() const noexcept { return aboutComponent.get(); }
+
+    /** Every window made, in the order they were made (About last). */
+    juce::Array<NonModalTopWindow*> getAllWindows() const;
+
 private:
-    PluginEditor& editor;
+    void registerWindow (NonModalTopWindow& window, juce::LookAndFeel& lookAndFeel);
+
     PluginProcessor& processor;
+    PluginEditor& editor;
     PluginWindowsLookAndFeel& windowsLookAndFeel;
     AboutAndPrefsLookAndFeel& aboutLookAndFeel;
+    juce::Array<juce::Component::SafePointer<NonModalTopWindow>> windows;
+
+    // The constrainers outlive the windows that point to them.
+    juce::ComponentBoundsConstrainer savePresetConstrainer, browserConstrainer, freezerConstrainer, aboutConstrainer;
+
+    std::unique_ptr<SavePresetWindow> savePresetWindow;
+    std::unique_ptr<PresetsBrowserTabbedComponent> browser;
+    std::unique_ptr<NonModalTopWindow> browserWindow;
+    std::unique_ptr<PresetsFreezerComponent> freezer;
+    std::unique_ptr<NonModalTopWindow> freezerWindow;
+    std::unique_ptr<SavePresetWindow> saveMidiPresetWindow;
+    std::unique_ptr<PresetsBrowserTabbedComponent> midiBrowser;
+    std::unique_ptr<NonModalTopWindow> midiBrowserWindow;
+    std::unique_ptr<AboutComponent> aboutComponent;
+    std::unique_ptr<juce::TabbedComponent> aboutTabs;
+    std::unique_ptr<NonModalTopWindow> aboutWindow;
 
     JUCE_DECLARE_NON_COPYABLE (PluginWindows)
 };

@@ -1,0 +1,467 @@
+#include "SavePresetComponent.h"
+
+#include "../../services/PlatformFolders.h"
+#include "../../state/PresetFileManager.h"
+#include "../lookandfeel/MirvakColourIds.h"
+
+#include <array>
+
+namespace mirvak
+{
+
+namespace
+{
+    /** A colour of the look and feel in use, or the fallback where it does not define the id
+        (JUCE's own look and feels know nothing of the framework's ids, and asking them asserts). */
+    juce::Colour colourOr (const juce::Component& c, int id, juce::Colour fallback)
+    {
+        return c.isColourSpecified (id) || c.getLookAndFeel().isColourSpecified (id) ? c.findColour (id) : fallback;
+    }
+
+    void focusIfShowing (juce::Component& c)
+    {
+        // Asking for the focus off screen asserts, and the window may be hidden.
+        if (c.isShowing())
+            c.grabKeyboardFocus();
+    }
+}
+
+//==============================================================================
+void SavePresetComponent::MirvakLookAndFeelMethods::layoutSavePresetForm (
+    SavePresetComponent& c, juce::Label& nameLabel, juce::TextEditor& nameEditor, juce::Label& authorLabel,
+    juce::TextEditor& authorEditor, juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
+    juce::TextButton& addBankButton, juce::TextButton& saveButton, juce::TextButton& cancelButton,
+    juce::Label& bankLabel, PresetsBanksTreeComponent& bankTree)
+{
+    const int width = c.getWidth(), height = c.getHeight();
+    const int half = juce::roundToInt (width * 0.5);
+    const int w = half - 16;
+
+    nameLabel.setBounds (5, 8, w, 15);
+    nameEditor.setBounds (8, 24, w, 22);
+    bankLabel.setBounds (5, 53, w, 15);
+    bankTree.setBounds (8, 69, w, height - 109);
+    authorLabel.setBounds (half + 5, 8, half - 16, 15);
+    authorEditor.setBounds (half + 8, 24, w, 22);
+    descriptionLabel.setBounds (half + 5, 53, w, 15);
+    descriptionEditor.setBounds (half + 8, 69, w, height - 109);
+
+    // The 40 pixels below the tree, less 8 on every side.
+    auto row = juce::Rectangle<int> (0, height - 40, width, 40).reduced (8);
+    saveButton.setBounds (row.removeFromRight (saveButton.getBestWidthForHeight (26)));
+    row.removeFromRight (4);
+    cancelButton.setBounds (row.removeFromRight (cancelButton.getBestWidthForHeight (26)));
+    addBankButton.setBounds (row.removeFromLeft (addBankButton.getBestWidthForHeight (26)));
+}
+
+void SavePresetComponent::MirvakLookAndFeelMethods::layoutReplaceConfirmation (SavePresetComponent& c,
+                                                                               juce::Label& confirmLabel,
+                                                                               juce::Label& confirmLabel2,
+                                                                               juce::TextButton& cancelReplaceButton,
+                                                                               juce::TextButton& replaceButton)
+{
+    const int width = c.getWidth();
+    const int middle = juce::roundToInt (width * 0.5);
+    const int y = juce::roundToInt (c.getHeight() * 0.5);
+
+    confirmLabel.setBounds (0, 48, width, 16);
+    confirmLabel2.setBounds (0, 80, width, 16);
+
+    const int cancelWidth = cancelReplaceButton.getBestWidthForHeight (26);
+    cancelReplaceButton.setBounds (middle - 8 - cancelWidth, y, cancelWidth, 26);
+    replaceButton.setBounds (middle + 8, y, replaceButton.getBestWidthForHeight (26), 26);
+}
+
+void SavePresetComponent::MirvakLookAndFeelMethods::layoutNoBankMessage (SavePresetComponent& c, juce::Label& noBankLabel,
+                                                                         juce::Label& noBankHelpLabel,
+                                                                         juce::TextButton& noBankOkButton)
+{
+    const int width = c.getWidth(), height = c.getHeight();
+    noBankLabel.setBounds (10, 48, width - 10, 16);
+    noBankHelpLabel.setBounds (40, 80, width - 80, 32);
+    noBankOkButton.setBounds (juce::roundToInt (width * 0.5 - 30.0), juce::roundToInt (height * 0.7), 60, 24);
+}
+
+int SavePresetComponent::MirvakLookAndFeelMethods::getCreateBankPanelHeight()
+{
+    return 38;
+}
+
+//==============================================================================
+SavePresetComponent::SavePresetComponent (PresetFileManager& managerToUse, int kind)
+    : manager (managerToUse),
+      userRoot (managerToUse.getUserFolders().isEmpty() ? juce::File() : managerToUse.getUserFolders().getFirst()),
+      bankTree (userRoot, kind)
+{
+    nameLabel.setText (TRANS ("Name") + ":", juce::dontSendNotification);
+    bankLabel.setText (TRANS ("Bank") + ":", juce::dontSendNotification);
+    authorLabel.setText (TRANS ("Author") + ":", juce::dontSendNotification);
+    descriptionLabel.setText (TRANS ("Description") + ":", juce::dontSendNotification);
+    addBankButton.setButtonText (TRANS ("new bank") + "...");
+    saveButton.setButtonText (TRANS ("save"));
+    cancelButton.setButtonText (TRANS ("cancel"));
+
+    confirmLabel.setText (TRANS ("A preset with this name already exists!"), juce::dontSendNotification);
+    confirmLabel2.setText (TRANS ("Do you want to replace it?"), juce::dontSendNotification);
+    cancelReplaceButton.setButtonText (TRANS ("cancel"));
+    replaceButton.setButtonText (TRANS ("replace"));
+
+    noBankLabel.setText (TRANS ("No presets bank selected!"), juce::dontSendNotification);
+    noBankHelpLabel.setText (
+        TRANS ("Please select an existing one if any, or create a new one with the \"new bank\" button."),
+        juce::dontSendNotification);
+    noBankOkButton.setButtonText (TRANS ("OK"));
+
+    failedLabel.setText (TRANS ("The preset could not be saved."), juce::dontSendNotification);
+    failedOkButton.setButtonText (TRANS ("OK"));
+
+    for (auto* label : { &confirmLabel, &confirmLabel2, &noBankLabel, &noBankHelpLabel, &failedLabel, &failedReasonLabel })
+        label->setJustificationType (juce::Justification::centred);
+
+    descriptionEditor.setMultiLine (true, true);
+    descriptionEditor.setReturnKeyStartsNewLine (true);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &nameLabel,        &nameEditor,          &bankLabel,
+                                                             &bankTree,         &addBankButton,       &saveButton,
+                                                             &cancelButton,     &authorLabel,         &authorEditor,
+                                                             &descriptionLabel, &descriptionEditor,   &confirmLabel,
+                                                             &confirmLabel2,    &cancelReplaceButton, &replaceButton,
+                                                             &noBankLabel,      &noBankHelpLabel,     &noBankOkButton,
+                                                             &failedLabel,      &failedReasonLabel,   &failedOkButton })
+        addChildComponent (c);
+
+    for (auto* b : { &addBankButton, &saveButton, &cancelButton, &cancelReplaceButton, &replaceButton, &noBankOkButton,
+                     &failedOkButton })
+        b->addListener (this);
+
+    nameEditor.addListener (this);
+    bankTree.addListener (this);
+
+    // Last, so that it slides in over the form's button row.
+    addChildComponent (createBankPanel);
+
+    saveButton.setEnabled (false);
+    setMode (Mode::form);
+    lookAndFeelChanged(); // hint text, panel height, colours and layout
+}
+
+SavePresetComponent::~SavePresetComponent()
+{
+    animator.cancelAllAnimations (false);
+    bankTree.removeListener (this);
+    nameEditor.removeListener (this);
+
+    for (auto* b : { &addBankButton, &saveButton, &cancelButton, &cancelReplaceButton, &replaceButton, &noBankOkButton,
+                     &failedOkButton })
+        b->removeListener (this);
+}
+
+SavePresetComponent::MirvakLookAndFeelMethods& SavePresetComponent::getMethods()
+{
+    if (auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel()))
+        return *methods;
+
+    static MirvakLookAndFeelMethods defaults;
+    return defaults;
+}
+
+//==============================================================================
+void SavePresetComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (colourOr (*this, ColourIds::savePresetBackground, juce::Colours::transparentWhite));
+}
+
+void SavePresetComponent::resized()
+{
+    animator.cancelAnimation (&createBankPanel, false);
+    placeCreateBankPanel();
+
+    auto& methods = getMethods();
+    methods.layoutSavePresetForm (*this, nameLabel, nameEditor, authorLabel, authorEditor, descriptionLabel,
+                                  descriptionEditor, addBankButton, saveButton, cancelButton, bankLabel, bankTree);
+    methods.layoutReplaceConfirmation (*this, confirmLabel, confirmLabel2, cancelReplaceButton, replaceButton);
+    methods.layoutNoBankMessage (*this, noBankLabel, noBankHelpLabel, noBankOkButton);
+    methods.layoutNoBankMessage (*this, failedLabel, failedReasonLabel, failedOkButton);
+}
+
+void SavePresetComponent::colourChanged()
+{
+    setOpaque (colourOr (*this, ColourIds::savePresetBackground, juce::Colours::transparentWhite).isOpaque());
+    const auto text = colourOr (*this, ColourIds::savePresetLabelText, juce::Colours::black);
+
+    for (auto* label : { &nameLabel, &bankLabel, &authorLabel, &descriptionLabel, &confirmLabel, &confirmLabel2,
+                         &noBankLabel, &noBankHelpLabel, &failedLabel, &failedReasonLabel })
+        label->setColour (juce::Label::textColourId, text);
+}
+
+void SavePresetComponent::lookAndFeelChanged()
+{
+    createBankPanelHeight = getMethods().getCreateBankPanelHeight();
+    updateHintText();
+    colourChanged(); // the colours come from the new look and feel
+    resized();
+}
+
+void SavePresetComponent::updateHintText()
+{
+    const auto hint = colourOr (*this, ColourIds::valueFill, juce::Colours::grey).darker (0.2f);
+    nameEditor.setTextToShowWhenEmpty (TRANS ("new preset"), hint);
+}
+
+//==============================================================================
+bool SavePresetComponent::hasUsableName() const
+{
+    return PlatformFolders::toSafeFileName (nameEditor.getText()).isNotEmpty();
+}
+
+bool SavePresetComponent::isUsableBank (const juce::File& folder) const
+{
+    // Only folders of the user presets tree take new presets.
+    return folder != juce::File() && folder.isDirectory() && (folder == userRoot || folder.isAChildOf (userRoot));
+}
+
+juce::File SavePresetComponent::getSelectedBankFolder() const
+{
+    return createdBankFolder != juce::File() ? createdBankFolder : bankTree.getSelectedFolder();
+}
+
+void SavePresetComponent::bankSelected (PresetsBanksTreeComponent*, const juce::File&)
+{
+    // From now on the tree's selection (the user's click, or the new bank arriving) holds.
+    createdBankFolder = juce::File();
+}
+
+void SavePresetComponent::updateSaveButton()
+{
+    saveButton.setEnabled (hasUsableName());
+}
+
+void SavePresetComponent::textEditorTextChanged (juce::TextEditor& editor)
+{
+    if (&editor == &nameEditor)
+        updateSaveButton();
+}
+
+void SavePresetComponent::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    // Judged from the text itself: the button's state follows the text a message later.
+    if (&editor == &nameEditor && mode == Mode::form && hasUsableName())
+        save();
+}
+
+void SavePresetComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &saveButton)
+        save();
+    else if (button == &cancelButton)
+        listeners.call ([this] (SavePresetComponentListener* l) { l->savePresetComponentClosed (this); });
+    else if (button == &addBankButton)
+        openCreateBankPanel();
+    else if (button == &replaceButton)
+        replacePending();
+    else if (button == &cancelReplaceButton || button == &noBankOkButton || button == &failedOkButton)
+        setMode (Mode::form);
+}
+
+//==============================================================================
+void SavePresetComponent::setMode (Mode newMode)
+{
+    mode = newMode;
+
+    if (mode != Mode::form)
+        closeCreateBankPanelNow();
+
+    const std::array<juce::Component*, 12> form { &nameLabel,        &nameEditor,        &bankLabel,
+                                                  &bankTree,         &addBankButton,     &cancelButton,
+                                                  &saveButton,       &authorLabel,       &authorEditor,
+                                                  &descriptionLabel, &descriptionEditor, &createBankPanel };
+
+    for (auto* c : form)
+        c->setVisible (mode == Mode::form);
+
+    for (auto* c :
+         std::initializer_list<juce::Component*> { &confirmLabel, &confirmLabel2, &cancelReplaceButton, &replaceButton })
+        c->setVisible (mode == Mode::replaceQuestion);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &noBankLabel, &noBankHelpLabel, &noBankOkButton })
+        c->setVisible (mode == Mode::noBank);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &failedLabel, &failedReasonLabel, &failedOkButton })
+        c->setVisible (mode == Mode::saveFailed);
+
+    if (mode == Mode::form)
+    {
+        pendingFile = juce::File();
+        updateSaveButton();
+        focusNameEditor();
+    }
+}
+
+void SavePresetComponent::showForm()
+{
+    setMode (Mode::form);
+    closeCreateBankPanelNow();
+}
+
+void SavePresetComponent::focusNameEditor()
+{
+    focusIfShowing (nameEditor);
+}
+
+void SavePresetComponent::save()
+{
+    if (mode != Mode::form || ! hasUsableName())
+        return;
+
+    selectedBankFolder = getSelectedBankFolder();
+
+    if (! isUsableBank (selectedBankFolder))
+    {
+        setMode (Mode::noBank);
+        return;
+    }
+
+    // One legal file name directly inside the bank, whatever was typed; the replace question
+    // compares that name, so names that map to the same file are asked about.
+    const auto target = manager.presetFileFor (selectedBankFolder, nameEditor.getText());
+
+    if (target == juce::File())
+        return;
+
+    if (target.existsAsFile())
+    {
+        setMode (Mode::replaceQuestion);
+        pendingFile = target;
+        return;
+    }
+
+    writePreset (target);
+}
+
+void SavePresetComponent::replacePending()
+{
+    if (pendingFile == juce::File())
+    {
+        setMode (Mode::form);
+        return;
+    }
+
+    // The bank may have gone while the question was up: saving must not bring it back.
+    if (! isUsableBank (pendingFile.getParentDirectory()))
+    {
+        setMode (Mode::noBank);
+        return;
+    }
+
+    writePreset (pendingFile);
+}
+
+void SavePresetComponent::writePreset (const juce::File& target)
+{
+    // No empty file is made first: the manager writes beside the target and renames, so a
+    // failed save leaves no empty preset and never damages the one being replaced.
+    const auto previousDescription = manager.getCurrentDescription();
+    const auto previousAuthor = manager.getCurrentAuthor();
+    manager.setDescription (descriptionEditor.getText());
+    manager.setAuthor (authorEditor.getText());
+
+    if (! manager.savePresetToFile (target))
+    {
+        // The current preset keeps its own author and description.
+        manager.setDescription (previousDescription);
+        manager.setAuthor (previousAuthor);
+        showSaveFailure (target);
+        return;
+    }
+
+    setMode (Mode::form);
+    listeners.call ([this] (SavePresetComponentListener* l) { l->savePresetComponentClosed (this); });
+}
+
+void SavePresetComponent::showSaveFailure (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    juce::String reason;
+
+    if (! folder.isDirectory())
+        reason = TRANS ("The bank folder no longer exists.");
+    else if (target.isDirectory())
+        reason = TRANS ("A folder of this name is in the way.");
+    else if (! folder.hasWriteAccess())
+        reason = TRANS ("The bank folder is read-only.");
+
+    failedReasonLabel.setText (reason, juce::dontSendNotification);
+    setMode (Mode::saveFailed);
+}
+
+//==============================================================================
+void SavePresetComponent::openCreateBankPanel()
+{
+    if (mode != Mode::form)
+        return;
+
+    selectedBankFolder = getSelectedBankFolder();
+
+    // A click that could do nothing explains itself instead.
+    if (! isUsableBank (selectedBankFolder))
+    {
+        setMode (Mode::noBank);
+        return;
+    }
+
+    createBankPanelOpen = true;
+    createBankPanel.clearName();
+    animator.animateComponent (&createBankPanel,
+                               { 0, getHeight() - createBankPanelHeight, getWidth(), createBankPanelHeight }, 1.0f, 200,
+                               false, 1.0, 1.0);
+    focusIfShowing (createBankPanel.getNameEditor());
+}
+
+void SavePresetComponent::closeCreateBankPanel()
+{
+    createBankPanelOpen = false;
+    animator.animateComponent (&createBankPanel, { 0, getHeight(), getWidth(), 0 }, 1.0f, 200, false, 1.0, 1.0);
+    focusNameEditor();
+}
+
+void SavePresetComponent::closeCreateBankPanelNow()
+{
+    animator.cancelAnimation (&createBankPanel, false);
+    createBankPanelOpen = false;
+    placeCreateBankPanel();
+}
+
+void SavePresetComponent::placeCreateBankPanel()
+{
+    // Placed by the open flag, not the current height, so that a resize in the middle of the
+    // slide neither closes an opening panel nor opens a closing one.
+    const int height = createBankPanelOpen ? createBankPanelHeight : 0;
+    createBankPanel.setBounds (0, getHeight() - height, getWidth(), height);
+}
+
+void SavePresetComponent::createNewBank (const juce::String& name)
+{
+    // The bank selected now: the user may have picked another one while the panel was open.
+    const auto parent = getSelectedBankFolder();
+    const auto folder = PresetFileManager::bankFolderFor (parent, name);
+
+    if (folder != juce::File() && isUsableBank (parent))
+    {
+        bool ready = folder.isDirectory();
+
+        if (! ready && ! folder.exists())
+            ready = manager.createBank (folder) && folder.isDirectory();
+
+        if (ready)
+        {
+            bankTree.refresh();
+            bankTree.selectFolder (folder);
+            selectedBankFolder = folder;
+            createdBankFolder = folder; // after selectFolder, which may report the old selection
+        }
+    }
+
+    closeCreateBankPanel();
+}
+
+} // namespace mirvak

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "../widgets/FilledPathButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace mirvak
+{
+
+/** The "About" tab: the product text the plugin's editor gives it (name, version, build), an
+    optional link, and three icon buttons that open the maker's pages in the web browser. The
+    addresses behind the icons are fixed; the link accepts only a plain web address, as it is
+    opened through a shell on Linux.
+*/
+class AboutComponent : public juce::Component,
+                       public juce::Button::Listener
+{
+public:
+    /** Layout; every framework look and feel inherits the default. */
+    class MirvakLookAndFeelMethods
+    {
+    public:
+        virtual ~MirvakLookAndFeelMethods() = default;
+
+        /** The default gives the link no bounds: a look and feel that wants it shown places it. */
+        virtual void layoutAbout (AboutComponent&, juce::Label& aboutText, juce::HyperlinkButton& linkButton,
+                                  FilledPathButton& facebookButton, FilledPathButton& twitterButton,
+                                  FilledPathButton& makerButton);
+    };
+
+    static constexpr const char* makerSiteUrl = "https://plugins.pelmor.audio";
+    static constexpr const char* facebookUrl = "https://www.facebook.com/pelmor.audio";
+    static constexpr const char* twitterUrl = "https://twitter.com/pelmoraudio";
+
+    AboutComponent();
+    ~AboutComponent() override;
+
+    void setAboutText (const juce::String& text);
+    juce::String getAboutText() const { return aboutText.getText(); }
+
+    /** Sets the link's text and address. Only an http or https address without quotes, dollar
+        signs, backticks, backslashes, spaces or control characters is taken; otherwise the link
+        is left as it was and false is returned. */
+    bool setLink (const juce::String& text, const juce::String& url);
+    juce::HyperlinkButton& getLinkButton() noexcept { return linkButton; }
+
+    /** Whether an address may be handed to the system's browser launcher. */
+    static bool isSafeWebAddress (const juce::String& url);
+
+    FilledPathButton& getFacebookButton() noexcept { return facebookButton; }
+    FilledPathButton& getTwitterButton() noexcept { return twitterButton; }
+    FilledPathButton& getMakerButton() noexcept { return makerButton; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void colourChanged() override;
+    void lookAndFeelChanged() override;
+    void buttonClicked (juce::Button*) override;
+
+private:
+    juce::HyperlinkButton linkButton { {}, juce::URL() };
+    juce::Label aboutText { "aboutText" };
+    FilledPathButton facebookButton, twitterButton, makerButton;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutComponent)
+};
+
+} // namespace mirvak

@@ -1,0 +1,446 @@
+// The framework windows inside a real editor on the (virtual) desktop: owners, Escape, the keep-on-top
+// timer, the editor's window set following resizes, and the small components shown in windows.
+// JUCE assertions fail the tests.
+
+#include "TestEditor.h"
+
+#include "framework/gui/windows/AboutComponent.h"
+#include "framework/gui/windows/ButtonsListBox.h"
+#include "framework/gui/windows/ConfirmDialogComponent.h"
+#include "framework/gui/windows/NonModalTopWindow.h"
+#include "framework/gui/windows/PluginWindows.h"
+#include "plugin/GroltProcessor.h"
+#include "support/IsolatedFolders.h"
+#include "support/JuceAssertionCatcher.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct WindowsFixture : ::testing::Test
+    {
+        WindowsFixture()
+        {
+            processor.initialise(); // the preset windows need the preset managers
+            editor = std::make_unique<TestEditor> (processor);
+            editor->initialiseEditor();
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            messagepump::drain();
+        }
+
+        ~WindowsFixture() override
+        {
+            editor.reset();
+            messagepump::drain();
+        }
+
+        mirvak::PluginWindows& windows() { return editor->getWindows(); }
+
+        juce::Component* workaroundButton()
+        {
+            for (auto* child : editor->getChildren())
+                if (child->getName() == mirvak::PluginEditor::dialogWorkaroundName)
+                    return child;
+
+            return nullptr;
+        }
+
+        juce::Array<juce::Component*> editorParts()
+        {
+            return { &editor->getHeader(), &editor->getFooter(), &editor->panel };
+        }
+
+        IsolatedFolders folders;
+        JuceAssertionCatcher assertions;
+        GroltProcessor processor;
+        std::unique_ptr<TestEditor> editor;
+    };
+
+    struct CloseRecorder : mirvak::NonModalTopWindow::CloseListener
+    {
+        void nonModalWindowClosed (mirvak::NonModalTopWindow* window) override { closed.add (window); }
+        juce::Array<mirvak::NonModalTopWindow*> closed;
+    };
+}
+
+TEST_F (WindowsFixture, EveryWindowIsMadeHiddenInsideTheEditor)
+{
+    const auto all = windows().getAllWindows();
+    ASSERT_EQ (all.size(), 6);
+
+    for (auto* window : all)
+    {
+        EXPECT_EQ (window->getParentComponent(), editor.get()) << window->getName();
+        EXPECT_FALSE (window->isVisible()) << window->getName();
+        EXPECT_FALSE (window->isOnDesktop()) << window->getName();
+        EXPECT_GT (window->getContentComponentBorder().getTop(), mirvak::NonModalTopWindow::titleBarHeight - 1)
+            << window->getName();
+    }
+
+    EXPECT_EQ (windows().getAboutTabs()->getTabNames(), juce::StringArray ({ "About" }));
+    EXPECT_EQ (windows().getAboutTabs()->getTabContentComponent (0), windows().getAboutComponent());
+}
+
+TEST_F (WindowsFixture, AnOwnedWindowDisablesTheRestOfTheEditorUntilHidden)
+{
+    auto* about = windows().getAboutWindow();
+    ASSERT_NE (workaroundButton(), nullptr);
+
+    windows().showAboutWindow (0);
+    ASSERT_TRUE (about->isVisible());
+
+    for (auto* part : editorParts())
+        EXPECT_FALSE (part->isEnabled()) << part->getName();
+
+    EXPECT_FALSE (editor->drive.isEnabled()); // inside the panel
+    EXPECT_TRUE (workaroundButton()->isEnabled());
+    EXPECT_TRUE (about->isEnabled());
+    EXPECT_TRUE (windows().getAboutComponent()->isEnabled());
+
+    about->setWindowVisible (false);
+
+    for (auto* part : editorParts())
+        EXPECT_TRUE (part->isEnabled()) << part->getName();
+
+    EXPECT_TRUE (editor->drive.isEnabled());
+
+    // A part disabled for another reason before the window showed is not enabled by its hiding.
+    editor->panel.setEnabled (false);
+    windows().showAboutWindow (0);
+    about->setWindowVisible (false);
+    EXPECT_FALSE (editor->panel.isEnabled());
+    EXPECT_TRUE (editor->getHeader().isEnabled());
+    editor->panel.setEnabled (true);
+}
+
+TEST_F (WindowsFixture, WindowsWithoutOwnerLeaveTheEditorUsable)
+{
+    for (auto* window : windows().getAllWindows())
+    {
+        if (window == windows().getAboutWindow())
+            continue;
+
+        window->setWindowVisible (true);
+        EXPECT_TRUE (window->isVisible()) << window->getName();
+
+        for (auto* part : editorParts())
+            EXPECT_TRUE (part->isEnabled()) << window->getName() << ": " << part->getName();
+
+        window->setWindowVisible (false);
+    }
+}
+
+TEST_F (WindowsFixture, AnOwnerThatDoesNotHoldTheWindowIsDisabledAsAWhole)
+{
+    juce::Component content;
+    content.setSize (100, 60);
+    mirvak::NonModalTopWindow window ("owned by the panel", juce::Colours::grey, &content, editor.get(), true, false,
+                                      &editor->panel);
+    editor->addChildComponent (window);
+
+    window.setWindowVisible (true);
+    EXPECT_FALSE (editor->panel.isEnabled());
+    EXPECT_TRUE (editor->getHeader().isEnabled());
+    EXPECT_TRUE (window.isEnabled());
+
+    // Centred on the editor, at the size that fits the content.
+    EXPECT_EQ (window.getBounds().getCentre(), editor->getLocalBounds().getCentre());
+    EXPECT_EQ (window.getWidth(), 100 + window.getContentComponentBorder().getLeftAndRight());
+
+    window.setWindowVisible (false);
+    EXPECT_TRUE (editor->panel.isEnabled());
+}
+
+TEST_F (WindowsFixture, EscapeHidesEveryWindowAndTellsItsCloseListeners)
+{
+    for (auto* window : windows().getAllWindows())
+    {
+        CloseRecorder recorder;
+        window->addCloseListener (&recorder);
+        window->setWindowVisible (true);
+        ASSERT_TRUE (window->isVisible()) << window->getName();
+
+        // As the window system delivers keys: through Component (DialogWindow hides keyPressed).
+        auto& asComponent = static_cast<juce::Component&> (*window);
+        EXPECT_TRUE (asComponent.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))) << window->getName();
+        EXPECT_FALSE (window->isVisible()) << window->getName();
+        EXPECT_FALSE (window->isWindowWanted()) << window->getName();
+        EXPECT_EQ (recorder.closed, juce::Array<mirvak::NonModalTopWindow*> ({ window })) << window->getName();
+        window->removeCloseListener (&recorder);
+    }
+
+    // Closing the owned window gives the editor back.
+    for (auto* part : editorParts())
+        EXPECT_TRUE (part->isEnabled()) << part->getName();
+}
+
+TEST_F (WindowsFixture, AKeepOnTopWindowComesBackWhileItIsWanted)
+{
+    // The host counts as in front on Linux, so a wanted window that something hid shows again at
+    // the next tick of its timer, and a window closed by the user stays closed.
+    juce::Component content;
+    content.setSize (120, 60);
+    mirvak::NonModalTopWindow window ("question", juce::Colours::grey, &content, editor.get(), true, true, editor.get());
+    editor->addChildComponent (window);
+
+    window.setWindowVisible (true);
+    EXPECT_TRUE (window.isAlwaysOnTop());
+    window.setVisible (false);
+    EXPECT_TRUE (messagepump::until ([&] { return window.isVisible(); }, 1000));
+
+    window.closeButtonPressed();
+    EXPECT_FALSE (window.isAlwaysOnTop());
+    messagepump::until ([] { return false; }, 150);
+    EXPECT_FALSE (window.isVisible());
+
+    for (auto* part : editorParts())
+        EXPECT_TRUE (part->isEnabled()) << part->getName();
+}
+
+TEST_F (WindowsFixture, EveryWindowFollowsTheEditorFromItsLargestToItsSmallestSize)
+{
+    struct Placement
+    {
+        int x, y;
+    };
+    const Placement placements[] = { { 990, 490 }, { -2000, -2000 }, { 2000, -50 } };
+
+    for (const auto& placement : placements)
+    {
+        editor->setSize (1000, 500);
+        juce::Array<juce::Rectangle<int>> sizes;
+
+        for (auto* window : windows().getAllWindows())
+        {
+            window->setTopLeftPosition (placement.x, placement.y);
+            sizes.add (window->getLocalBounds());
+        }
+
+        editor->setSize (300, 150);
+        ASSERT_EQ (editor->getWidth(), 300);
+
+        for (auto* window : windows().getAllWindows())
+        {
+            // At least 30 pixels each way stay inside: enough to drag the window back.
+            const auto inside = editor->getLocalBounds().getIntersection (window->getBounds());
+            EXPECT_GE (inside.getWidth(), 30) << window->getName() << " from " << placement.x << ", " << placement.y;
+            EXPECT_GE (inside.getHeight(), 30) << window->getName() << " from " << placement.x << ", " << placement.y;
+
+            // Only the place changes, never the size.
+            EXPECT_EQ (window->getLocalBounds(), sizes[windows().getAllWindows().indexOf (window)]) << window->getName();
+        }
+    }
+
+    // The About window is kept wholly inside whenever it fits.
+    editor->setSize (1000, 500);
+    auto* about = windows().getAboutWindow();
+    about->setTopLeftPosition (900, 400);
+    editor->setSize (800, 400);
+    EXPECT_TRUE (editor->getLocalBounds().contains (about->getBounds()));
+}
+
+TEST_F (WindowsFixture, TheAboutWindowShowsTheAskedTabOrTheFirstAndHidesTheOthers)
+{
+    juce::Component tips;
+    auto* tabs = windows().getAboutTabs();
+    tabs->addTab ("Tips", juce::Colours::grey, &tips, false);
+
+    struct Case
+    {
+        int asked, shown;
+    };
+
+    for (const auto& c : { Case { 1, 1 }, Case { 99, 0 }, Case { -1, 0 }, Case { 0, 0 } })
+    {
+        windows().getBrowserWindow()->setWindowVisible (true);
+        windows().getFreezerWindow()->setWindowVisible (true);
+        tabs->setCurrentTabIndex (c.shown == 0 ? 1 : 0); // anything but the tab expected
+
+        windows().showAboutWindow (c.asked);
+        EXPECT_EQ (tabs->getCurrentTabIndex(), c.shown) << c.asked;
+
+        for (auto* window : windows().getAllWindows())
+            EXPECT_EQ (window->isVisible(), window == windows().getAboutWindow()) << c.asked << ": " << window->getName();
+
+        windows().getAboutWindow()->setWindowVisible (false);
+    }
+
+    tabs->removeTab (1);
+}
+
+TEST_F (WindowsFixture, ClosingTheEditorWithAWindowOpenIsClean)
+{
+    windows().showAboutWindow (0);
+    windows().getBrowserWindow()->setWindowVisible (true);
+    editor.reset(); // no assertion: look and feels outlive the windows, owners are given back
+}
+
+//==============================================================================
+TEST (ButtonsListBox, FewRowsShareTheHeightManyKeepTheirsAndScroll)
+{
+    JuceAssertionCatcher assertions;
+
+    struct Case
+    {
+        int items, rowHeight;
+        bool scrollBar;
+    };
+
+    for (const auto& c : { Case { 3, 30, false }, Case { 10, 20, true }, Case { 1, 90, false } })
+    {
+        mirvak::ButtonsListBox box;
+        box.setSize (200, 90);
+        box.setVisible (true);
+
+        juce::StringArray items;
+
+        for (int i = 0; i < c.items; ++i)
+            items.add ("item " + juce::String (i));
+
+        box.setItems (items);
+        EXPECT_EQ (box.getListBox().getRowHeight(), c.rowHeight) << c.items;
+        EXPECT_EQ (box.getListBox().getVerticalScrollBar().isVisible(), c.scrollBar) << c.items;
+        EXPECT_EQ (box.getListBox().getVerticalScrollBar().getSingleStepSize(), (double) mirvak::ButtonsListBox::scrollStep)
+            << c.items;
+    }
+}
+
+TEST (ButtonsListBox, RowButtonsSelectRowsAndTheListenersHearTheSelection)
+{
+    JuceAssertionCatcher assertions;
+
+    struct Recorder : mirvak::ButtonsListBox::Listener
+    {
+        void buttonsListItemSelected (mirvak::ButtonsListBox*, const juce::String& item, int row) override
+        {
+            lastItem = item;
+            lastRow = row;
+        }
+
+        void buttonsListSelectionChanged (mirvak::ButtonsListBox*, const juce::StringArray&,
+                                          const juce::Array<bool>& flags) override
+        {
+            selections.add (flags);
+        }
+
+        juce::String lastItem;
+        int lastRow = -2;
+        juce::Array<juce::Array<bool>> selections;
+    };
+
+    for (const bool multiple : { false, true })
+    {
+        Recorder recorder;
+        mirvak::ButtonsListBox box (&recorder);
+        box.setMultipleSelection (multiple);
+        box.setSize (200, 90);
+        box.setVisible (true);
+        box.setItems ({ "a", "b", "c" });
+
+        // Clicks a row's button and waits for the listeners (briefly when nothing should change).
+        auto click = [&] (int row, int waitMs = 1000)
+        {
+            auto* rowComponent = box.getRowComponent (row);
+            ASSERT_NE (rowComponent, nullptr) << row;
+            rowComponent->getButton().triggerClick();
+            const int heard = recorder.selections.size();
+            messagepump::until ([&] { return recorder.selections.size() > heard; }, waitMs);
+        };
+
+        click (1);
+        EXPECT_EQ (recorder.lastItem, "b");
+        EXPECT_EQ (recorder.lastRow, 1);
+        EXPECT_EQ (recorder.selections.getLast(), juce::Array<bool> ({ false, true, false }));
+
+        click (2);
+        const auto expected =
+            multiple ? juce::Array<bool> ({ false, true, true }) : juce::Array<bool> ({ false, false, true });
+        EXPECT_EQ (recorder.selections.getLast(), expected) << (multiple ? "multiple" : "single");
+        EXPECT_EQ (box.getSelectedFlags(), expected);
+
+        // The row buttons show the selection.
+        for (int row = 0; row < 3; ++row)
+            if (auto* rowComponent = box.getRowComponent (row); rowComponent != nullptr)
+                EXPECT_EQ (rowComponent->getButton().getToggleState(), (bool) expected[row]) << row;
+            else
+                ADD_FAILURE() << "row " << row << " has no component";
+
+        // A second click takes a row off in multiple selection; a single selection keeps its row.
+        click (2, 200);
+        EXPECT_EQ (box.isRowSelected (2), ! multiple);
+    }
+}
+
+TEST (ConfirmDialog, TheAnswerReachesEveryListenerWithTheButtonClicked)
+{
+    JuceAssertionCatcher assertions;
+
+    struct Recorder : mirvak::ConfirmDialogComponent::Listener
+    {
+        void confirmDialogAnswered (mirvak::ConfirmDialogComponent* d, bool first) override
+        {
+            dialogs.add (d);
+            answers.add (first);
+        }
+
+        juce::Array<mirvak::ConfirmDialogComponent*> dialogs;
+        juce::Array<bool> answers;
+    };
+
+    mirvak::ConfirmDialogComponent dialog ("Replace the preset?", "cancel", "ok");
+    dialog.setSize (300, 120);
+    Recorder one, two;
+    dialog.addListener (&one);
+    dialog.addListener (&two);
+
+    dialog.getFirstButton().triggerClick();
+    messagepump::drain();
+    dialog.getSecondButton().triggerClick();
+    messagepump::drain();
+
+    for (auto* r : { &one, &two })
+    {
+        EXPECT_EQ (r->answers, juce::Array<bool> ({ true, false }));
+        EXPECT_EQ (r->dialogs, juce::Array<mirvak::ConfirmDialogComponent*> ({ &dialog, &dialog }));
+    }
+
+    // The default layout: both buttons on one row below the question, "cancel" on the left.
+    EXPECT_EQ (dialog.getFirstButton().getY(), dialog.getSecondButton().getY());
+    EXPECT_EQ (dialog.getSecondButton().getX(), dialog.getFirstButton().getRight() + 20);
+    dialog.removeListener (&one);
+    dialog.removeListener (&two);
+}
+
+TEST (AboutComponent, TheLinkTakesOnlyPlainWebAddresses)
+{
+    JuceAssertionCatcher assertions;
+
+    // JUCE hands addresses to "/bin/sh -c" inside double quotes on Linux.
+    struct Case
+    {
+        const char* url;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "https://plugins.pelmor.audio/grolt?from=about&v=1", true },
+        { "http://example.org/", true },
+        { "https://x.org/$(touch /tmp/owned)", false },
+        { "https://x.org/`id`", false },
+        { "https://x.org/\"; id; \"", false },
+        { "https://x.org/a b", false },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "", false },
+    };
+
+    mirvak::AboutComponent about;
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (about.setLink ("link", c.url), c.taken) << c.url;
+        EXPECT_EQ (about.getLinkButton().getURL().toString (true) == juce::URL (c.url).toString (true), c.taken) << c.url;
+        about.setLink ("", "https://reset.example.org");
+    }
+}
