@@ -10,6 +10,15 @@ struct FuzzHolder
 {
     FuzzHolder()
     {
+        // JUCE keeps its shutdown list in a function-local static made on first use. The holder
+        // is itself a static, destroyed at exit in reverse order of construction, and its
+        // initialiser walks that list; so the list must exist before the holder is finished,
+        // even when the first timer or singleton of the run comes later.
+        struct ListProbe : juce::DeletedAtShutdown
+        {
+        };
+        delete new ListProbe();
+
         juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         processor = std::make_unique<GroltProcessor>();
         processor->initialise();
