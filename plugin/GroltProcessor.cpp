@@ -100,6 +100,8 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess) : PluginProcessor
 
 GroltProcessor::~GroltProcessor()
 {
+    lockMessageThreadForTeardown();
+
     for (int i = 0; i < params.size(); ++i)
         params.getParam (i)->removeListener (this);
 

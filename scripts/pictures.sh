@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Draws the pictures of the editor that the README shows (docs/), with grolt-snapshot: the default
 # settings and a characterful one, at the size the editor opens at, for 1x and 2x displays, and the
-# presets browser, save and freezer windows.
+# presets browser, save and freezer windows, the presets and MIDI menus and the MIDI learn panel.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_packages "${BUILD_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" xvfb xauth
 configure_build
 build_targets grolt-snapshot
 
@@ -33,6 +33,17 @@ for window in browser save freezer; do
     XDG_CONFIG_HOME="$BANKS/config" MIRVAK_COMMON_DATA_DIR="$BANKS/common" \
         "$SNAPSHOT" --force --show "$window" \
         --preset "$FACTORY/Filter and Motion/Pulsing Grit.pmpreset" "$DOCS/editor-$window.png"
+done
+
+# The header's presets menu over the same banks, a user preset loaded; the MIDI menu and the
+# learn panel of the drive knob. Menus are placed on a display, so these run under a virtual one.
+XDG_CONFIG_HOME="$BANKS/config" MIRVAK_COMMON_DATA_DIR="$BANKS/common" \
+    xvfb-run -a "$SNAPSHOT" --force --show presets-menu \
+    --preset "$BANKS/config/Pelmor/Grolt/presets/My Drums/Crunchy Snare.pmpreset" "$DOCS/editor-presets-menu.png"
+for popup in midi-menu midi-learn; do
+    XDG_CONFIG_HOME="$BANKS/config" MIRVAK_COMMON_DATA_DIR="$BANKS/common" \
+        xvfb-run -a "$SNAPSHOT" --force --show "$popup" \
+        --preset "$FACTORY/Filter and Motion/Pulsing Grit.pmpreset" "$DOCS/editor-$popup.png"
 done
 
 say "pictures written to $DOCS"

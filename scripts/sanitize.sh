@@ -34,8 +34,8 @@ cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CX
 cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests
 say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
 "$TSAN_DIR/tests/grolt_stress_tests"
-say "opening and closing the editor under TSan while the host automates; browser scans and the freezer"
+say "opening and closing the editor under TSan while the host automates; browser scans, the freezer, the bars"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_gui_tests" \
-    --gtest_filter='EditorLifetime.*:EditorFixture.ChangesFromOtherThreads*:FreezerFixture.FlagsChangedElsewhere*:BrowserFixture.ALinkCycle*:BrowserFixture.ABrowserOnFiveThousand*:PresetsBrowserInTheEditor.*'
+    --gtest_filter='EditorLifetime.*:EditorFixture.ChangesFromOtherThreads*:FreezerFixture.FlagsChangedElsewhere*:BrowserFixture.ALinkCycle*:BrowserFixture.ABrowserOnFiveThousand*:PresetsBrowserInTheEditor.*:HeaderFixture.TheModifiedMarkFromOtherThreads*:FooterFixture.LearnFromTheMenu*:FooterFixture.EveryWayOutOfLearnMode*'
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/grolt_plugin_tests" --gtest_filter='GroltEditorLifetime.*'
 

@@ -32,7 +32,7 @@ PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
     // Without a file the settings start empty and live in memory only.
     settings = std::make_unique<GlobalSettings> (
         settingsMode == SettingsAccess::user ? GlobalSettings::getDefaultFile (JucePlugin_Manufacturer, JucePlugin_Name)
-                                               : juce::File(),
+                                             : juce::File(),
         options);
     midiMapper = std::make_unique<ParamsMidiMapper> (params);
     frozenManager = std::make_unique<FrozenPresetStateManager> (params);
@@ -46,6 +46,7 @@ juce::PropertiesFile::Options PluginProcessor::getPropertiesFileOptions() const
 
 PluginProcessor::~PluginProcessor()
 {
+    lockMessageThreadForTeardown();
     stopTimer();
     cancelPendingUpdate();
 
@@ -55,6 +56,15 @@ PluginProcessor::~PluginProcessor()
 
     for (int i = 0; i < params.size(); ++i)
         params.getParam (i)->removeListener (this);
+}
+
+void PluginProcessor::lockMessageThreadForTeardown()
+{
+    if (teardownLock != nullptr)
+        return;
+
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && ! mm->isThisTheMessageThread())
+        teardownLock = std::make_unique<juce::MessageManagerLock>();
 }
 
 void PluginProcessor::initialise()

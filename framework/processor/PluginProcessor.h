@@ -2,6 +2,7 @@
 
 #include "../midi/ParamsMidiMapper.h"
 #include "../params/ParamSet.h"
+#include "../state/ABStates.h"
 #include "../state/FrozenPresetStateManager.h"
 #include "../state/GlobalSettings.h"
 #include "../state/MidiProgramList.h"
@@ -130,8 +131,8 @@ public:
 
     /** Loads the preset of the last program change processBlock received, if any; true when one
         was loaded. While program changes are enabled a message-thread timer does this every 30 ms
-        (the audio thread only leaves the program number, so it neither posts messages nor allocates); an offline renderer, which
-        runs no message loop, calls it between blocks, as a host's message thread would. */
+        (the audio thread only leaves the program number, so it neither posts messages nor allocates); an offline
+       renderer, which runs no message loop, calls it between blocks, as a host's message thread would. */
     bool applyPendingProgramChange();
 
     /** The bank folders: factory and designers under the common data folder, user ones under
@@ -148,6 +149,11 @@ public:
     void setWrapperTypeForBehaviour (WrapperType type) noexcept { behaviourWrapper = type; }
     bool isRunningAsAax() const noexcept;
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
+    /** The A/B comparison states of the editor's header; they outlive every editor, as the
+        switches in the undo history do. Message thread only. */
+    ABStates& getABStates() noexcept { return abStates; }
+
     HostParameter* getHostParameter (int index) const noexcept;
 
     juce::String getVersionString() const { return JucePlugin_VersionString; }
@@ -187,6 +193,18 @@ public:
 protected:
     void handleAsyncUpdate() override;
 
+    /** Holds JUCE's message thread still while the processor is taken apart on another thread.
+        Some hosts (LV2 on Linux) delete a plugin on a thread of their own while the message
+        thread inside the plugin runs its timers and async updates, which use the members being
+        destroyed. The most derived destructor calls it first thing (this class's destructor calls
+        it too); the lock is released once the last member is gone. Nothing happens on the message
+        thread itself. */
+    void lockMessageThreadForTeardown();
+
+private:
+    std::unique_ptr<juce::MessageManagerLock> teardownLock; // the first member, so destroyed last
+
+protected:
     // Declaration order is construction order; destruction runs the other way, so the settings
     // are written last.
     std::unique_ptr<GlobalSettings> settings;
@@ -203,6 +221,7 @@ protected:
 
     ParamSet params { "PARAMS" };
 
+    ABStates abStates; // before the undo history, whose switches refer to it
     juce::UndoManager undoManager;
 
 private:

@@ -1,4 +1,5 @@
 #include "GroltEditor.h"
+#include "GroltArtwork.h"
 #include "GroltMainComponent.h"
 
 #include "framework/gui/bars/PluginFooterComponent.h"
@@ -12,8 +13,7 @@ namespace
     constexpr int barMainColourId = 0x0cd19812;
 }
 
-GroltEditor::GroltEditor (GroltProcessor& groltProcessor)
-    : mirvak::PluginEditor (groltProcessor)
+GroltEditor::GroltEditor (GroltProcessor& groltProcessor) : mirvak::PluginEditor (groltProcessor)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -22,6 +22,11 @@ GroltEditor::GroltEditor (GroltProcessor& groltProcessor)
     getHeaderLookAndFeel().setColour (barMainColourId, main);
     getHeader().setColour (barMainColourId, main);
     getFooter().setColour (barMainColourId, main);
+
+    // The maker's emblem on the left of the header, the product's name on the right; nothing
+    // else draws them.
+    getHeader().setLeftLogo (GroltArtwork::makerLogo());
+    getHeader().setRightLogo (GroltArtwork::productLogo());
 
     mainPanel = std::make_unique<GroltMainComponent> (groltProcessor, *this);
     addAndMakeVisible (*mainPanel);

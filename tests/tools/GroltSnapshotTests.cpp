@@ -129,4 +129,22 @@ TEST (GroltSnapshot, DrawsEachFrameworkWindowOpenInTheEditor)
 
         EXPECT_GT (changed, 3000) << name << ": the window is not drawn over the editor";
     }
+
+    // Menus and the learn panel open where their buttons are: somewhere, the picture changes.
+    for (const auto* name : { "presets-menu", "clipboard-menu", "midi-menu", "midi-learn" })
+    {
+        const auto out = tmp.file (juce::String (name) + ".png");
+        const auto run = runSnapshot ({ "--show", name, out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << name << ": " << run.output;
+
+        const auto image = juce::ImageFileFormat::loadFrom (out);
+        ASSERT_TRUE (image.isValid()) << name;
+        int changed = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                changed += image.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_GT (changed, 1000) << name << ": nothing is drawn over the editor";
+    }
 }

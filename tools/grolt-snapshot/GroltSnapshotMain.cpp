@@ -4,7 +4,10 @@
 #include "OfflineRenderer.h"
 #include "SnapshotOptions.h"
 
+#include "framework/gui/bars/PluginFooterComponent.h"
+#include "framework/gui/bars/PluginHeaderComponent.h"
 #include "framework/gui/editor/PluginEditor.h"
+#include "framework/gui/widgets/PluginWidget.h"
 #include "framework/gui/presets/PresetsBanksTreeComponent.h"
 #include "framework/gui/presets/SavePresetWindow.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
@@ -60,6 +63,45 @@ namespace
             window->setWindowVisible (true);
 
         return window;
+    }
+
+    /** Opens the menu or learn panel --show names, as a click would; false for other names. */
+    bool showPopup (mirvak::PluginEditor& editor, mirvak::PluginProcessor& processor, const juce::String& name)
+    {
+        if (name.endsWith ("-menu") && juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            return false;
+
+        if (name == "presets-menu")
+            editor.getHeader().showPresetsMenu();
+        else if (name == "clipboard-menu")
+            editor.getHeader().showClipboardMenu();
+        else if (name == "midi-menu")
+        {
+            processor.setMidiEnabled (true); // the menu's button shows only while MIDI is on
+            editor.getFooter().showMidiMenu();
+        }
+        else if (name == "midi-learn")
+        {
+            // The panel of the drive knob, with a controller assigned so that it shows one.
+            mirvak::PluginWidget* drive = nullptr;
+
+            for (auto* widget : editor.getWidgets())
+                if (auto* param = widget->getParam(); param != nullptr && param->getId() == "drive")
+                    drive = widget;
+
+            if (drive == nullptr)
+                return false;
+
+            processor.setMidiEnabled (true);
+            processor.getMidiMapper().mapController (74, "drive");
+            editor.getFooter().setMidiLearnMode (true);
+            drive->openMidiLearnBox();
+            return drive->getMidiLearnBox() != nullptr;
+        }
+        else
+            return false;
+
+        return true;
     }
 
     bool isAnyTreeScanning (juce::Component& component)
@@ -169,7 +211,14 @@ int main (int argc, char* argv[])
     if (frame != nullptr)
         frame->refreshWidgets();
 
-    if (options.show.isNotEmpty())
+    if (frame != nullptr && showPopup (*frame, processor, options.show))
+    {
+        // A menu is drawn as it opens: it closes itself soon after, since the editor is not on
+        // screen. The learn panel stays; its label follows the mapper at the panel's next tick.
+        if (options.show == "midi-learn")
+            settle (100);
+    }
+    else if (options.show.isNotEmpty())
     {
         auto* window = frame != nullptr ? showWindow (frame->getWindows(), options.show) : nullptr;
 
@@ -177,7 +226,9 @@ int main (int argc, char* argv[])
         {
             processor.editorBeingDeleted (editor.get());
             editor.reset();
-            return fail (CliResult::runtime ("the " + options.show + " window could not be opened"));
+            return fail (CliResult::runtime (options.show.endsWith ("-menu")
+                                                 ? "the " + options.show + " needs a display to open on (run under xvfb-run)"
+                                                 : "the " + options.show + " window could not be opened"));
         }
 
         settleWindow (*window);

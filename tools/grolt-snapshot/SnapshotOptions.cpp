@@ -15,8 +15,10 @@ juce::String getSnapshotUsage()
            "  --size WxH            the editor's size (default: the size it opens at, 750x316);\n"
            "                        kept within its limits and its 2.37 ratio\n"
            "  --scale N             pixels per editor pixel, 1 to 4 (default 1; 2 for a 2x display)\n"
-           "  --show NAME           draw the editor with one of its windows open: browser, save,\n"
-           "                        freezer, about, midi-browser or midi-save\n"
+           "  --show NAME           draw the editor with one of its windows or menus open:\n"
+           "                        browser, save, freezer, about, midi-browser, midi-save,\n"
+           "                        presets-menu, clipboard-menu, midi-menu or midi-learn (the\n"
+           "                        drive knob's learn panel, with controller 74 assigned)\n"
            "  --force               overwrite an existing OUTPUT\n"
            "\n"
            "The windows list the preset banks where the plugin finds them: the user's under\n"
@@ -30,7 +32,8 @@ juce::String getSnapshotUsage()
 
 juce::StringArray getSnapshotWindowNames()
 {
-    return { "browser", "save", "freezer", "about", "midi-browser", "midi-save" };
+    return { "browser",   "save",         "freezer",        "about",     "midi-browser",
+             "midi-save", "presets-menu", "clipboard-menu", "midi-menu", "midi-learn" };
 }
 
 CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& options)

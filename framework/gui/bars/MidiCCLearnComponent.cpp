@@ -4,6 +4,19 @@
 namespace mirvak
 {
 
+void MidiCCLearnComponent::MirvakLookAndFeelMethods::layoutMidiLearnPanel (MidiCCLearnComponent& panel, juce::Label& ccLabel,
+                                                                           juce::DrawableButton& deleteButton,
+                                                                           const juce::String&)
+{
+    const int w = panel.getWidth(), h = panel.getHeight();
+    ccLabel.setBounds (0, 0, w, h);
+    ccLabel.setFont (ccLabel.getFont().withHeight ((float) h));
+    const float d = (float) w * 0.125f;
+    deleteButton.setBounds (juce::roundToInt ((float) w - d * 1.5f), juce::roundToInt (((float) h - d + 1.0f) * 0.5f),
+                            juce::roundToInt (d), juce::roundToInt (d));
+}
+
+//==============================================================================
 MidiCCLearnComponent::MidiCCLearnComponent (ParamsMidiMapper& mapperToUse, const juce::String& paramIdToUse)
     : mapper (&mapperToUse), paramId (paramIdToUse)
 {
@@ -39,7 +52,8 @@ void MidiCCLearnComponent::setDisplayedCC (int controller)
 {
     displayedCC = controller;
     pendingCC.store (controller);
-    ccLabel.setText ("CC : " + (controller < 0 ? juce::String (" --") : juce::String (controller)), juce::dontSendNotification);
+    ccLabel.setText ("CC : " + (controller < 0 ? juce::String (" --") : juce::String (controller)),
+                     juce::dontSendNotification);
 }
 
 void MidiCCLearnComponent::midiMappingChanged (ParamsMidiMapper*, const juce::String& parameterId, int controller)
@@ -65,18 +79,10 @@ void MidiCCLearnComponent::buttonClicked (juce::Button* button)
 
 void MidiCCLearnComponent::resized()
 {
-    if (auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel()))
-    {
-        methods->layoutMidiLearnPanel (*this, ccLabel, deleteButton, paramId);
-        return;
-    }
-
-    const int w = getWidth(), h = getHeight();
-    ccLabel.setBounds (0, 0, w, h);
-    ccLabel.setFont (ccLabel.getFont().withHeight ((float) h));
-    const float d = (float) w * 0.125f;
-    deleteButton.setBounds (juce::roundToInt ((float) w - d * 1.5f), juce::roundToInt (((float) h - d + 1.0f) * 0.5f),
-                            juce::roundToInt (d), juce::roundToInt (d));
+    // The box it sits in may outlive the editor and end up with a look and feel of JUCE's own.
+    static MirvakLookAndFeelMethods defaults;
+    auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel());
+    (methods != nullptr ? *methods : defaults).layoutMidiLearnPanel (*this, ccLabel, deleteButton, paramId);
 }
 
 void MidiCCLearnComponent::colourChanged()
@@ -95,7 +101,8 @@ void MidiCCLearnComponent::refreshColours()
     // know the framework's colours.
     auto colour = [this] (int colourId, juce::Colour fallback)
     {
-        return isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId) ? findColour (colourId) : fallback;
+        return isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId) ? findColour (colourId)
+                                                                                             : fallback;
     };
 
     ccLabel.setColour (juce::Label::textColourId, colour (labelTextColourId, juce::Colours::lightgrey));

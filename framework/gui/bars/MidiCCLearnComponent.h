@@ -23,12 +23,16 @@ class MidiCCLearnComponent : public juce::Component,
                              private juce::Timer
 {
 public:
+    /** Layout; every framework look and feel inherits the default. */
     class MirvakLookAndFeelMethods
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
+
+        /** The label fills the panel, its text as high as the panel; the delete button is a small
+            square near the right edge. */
         virtual void layoutMidiLearnPanel (MidiCCLearnComponent& panel, juce::Label& ccLabel,
-                                           juce::DrawableButton& deleteButton, const juce::String& paramId) = 0;
+                                           juce::DrawableButton& deleteButton, const juce::String& paramId);
     };
 
     enum ColourIds

@@ -17,6 +17,14 @@ namespace mirvak
 namespace
 {
     constexpr juce::int64 oneDayMs = 86400000;
+
+    /** Ends every learning the processor still counts (two boxes may have started it), so that
+        no controller moved later silently takes over a parameter. */
+    void endAllMidiLearning (PluginProcessor& processor)
+    {
+        while (processor.isMidiLearning())
+            processor.stopMidiLearn();
+    }
 }
 
 /** Forwards the editor's own size changes to it. */
@@ -119,6 +127,8 @@ void PluginEditor::shutdown()
 
     // Learn boxes close (and learning ends), bubbles and menus go, while the widgets still exist.
     closeWidgetPopups();
+    midiLearnActive = false;
+    endAllMidiLearning (pluginProcessor);
     dismissPopups();
     windows->closeAll();
     widgets.clear();
@@ -253,7 +263,10 @@ void PluginEditor::setMidiLearnActive (bool active)
     midiLearnActive = active;
 
     if (! active)
+    {
         closeWidgetPopups(); // open learn boxes close, and learning ends with them
+        endAllMidiLearning (pluginProcessor);
+    }
 
     for (auto* widget : widgets)
         widget->setMidiLearnMode (active);

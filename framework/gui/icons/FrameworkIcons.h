@@ -25,6 +25,37 @@ struct FrameworkIcons
 
     /** A globe with its equator and a meridian: the maker's web site. */
     static juce::Path globeIcon();
+
+    // Header icons
+
+    /** A triangle pointing right: the next preset (turned by half a turn, the previous one). */
+    static juce::Path presetArrowIcon();
+
+    /** A thick arrow that turns back to the left: "undo". */
+    static juce::Path undoIcon();
+
+    /** The undo arrow mirrored, turning to the right: "redo". */
+    static juce::Path redoIcon();
+
+    /** A capital "A" cut out of a rounded square: the first of the two compared states. */
+    static juce::Path stateAIcon();
+
+    /** A capital "B" cut out of a rounded square: the second of the two compared states. */
+    static juce::Path stateBIcon();
+
+    /** Two overlapping sheets, the front one whole: copy one state onto the other. */
+    static juce::Path copyStateIcon();
+
+    // Footer icons
+
+    /** A five-pin DIN socket: MIDI on or off. */
+    static juce::Path midiIcon();
+
+    /** A six-armed snowflake: freezing parameters. */
+    static juce::Path freezeIcon();
+
+    /** A gear of eight teeth: the preferences. */
+    static juce::Path preferencesIcon();
 };
 
 } // namespace mirvak

@@ -531,8 +531,20 @@ void MirvakLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juc
     g.fillRect (area.reduced (0, juce::roundToInt (0.1f * (float) area.getHeight())));
 
     g.setColour (findColour (juce::PopupMenu::headerTextColourId));
-    g.setFont (getPopupMenuFont().boldened());
+    // As tall as the items' text: a header's row is half as tall again as an item's.
+    const auto font = getPopupMenuFont();
+    g.setFont (font.withHeight (juce::jmin (font.getHeight(), 0.55f * (float) area.getHeight())).boldened());
     g.drawFittedText (sectionName, area.reduced (10, 0), juce::Justification::centredLeft, 1);
+}
+
+void MirvakLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,
+                                                              int standardMenuItemHeight, int& idealWidth,
+                                                              int& idealHeight, const juce::PopupMenu::Options& options)
+{
+    if (standardMenuItemHeight < 1)
+        standardMenuItemHeight = options.getStandardItemHeight();
+
+    getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
 }
 
 juce::Font MirvakLookAndFeel::getPopupMenuFont()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "../bars/MidiCCLearnComponent.h"
+#include "../bars/PluginFooterComponent.h"
+#include "../bars/PluginHeaderComponent.h"
 #include "../presets/PresetInfoComponent.h"
 #include "../presets/PresetsBrowserTabbedComponent.h"
 #include "../presets/PresetsFreezerComponent.h"
@@ -41,7 +44,10 @@ class MirvakLookAndFeel : public juce::LookAndFeel_V3,
                           public ConfirmDialogComponent::MirvakLookAndFeelMethods,
                           public PluginWidget::MirvakLookAndFeelMethods,
                           public FilledPathButton::MirvakLookAndFeelMethods,
-                          public PopupBubbleComponent::MirvakLookAndFeelMethods
+                          public PopupBubbleComponent::MirvakLookAndFeelMethods,
+                          public MidiCCLearnComponent::MirvakLookAndFeelMethods,
+                          public PluginFooterComponent::MirvakLookAndFeelMethods,
+                          public PluginHeaderComponent::MirvakLookAndFeelMethods
 {
 public:
     MirvakLookAndFeel();
@@ -113,6 +119,12 @@ public:
     juce::Font getPopupMenuFont() override;
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
+
+    /** Section headers are measured without the menu's item height; they take it from the
+        options, so that a menu of small items gets small headers. */
+    void getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                               int& idealWidth, int& idealHeight,
+                                               const juce::PopupMenu::Options& options) override;
 
     juce::Font getSliderPopupFont (juce::Slider&) override;
 

@@ -61,13 +61,20 @@ public:
     bool isMidiLearnable() const noexcept { return midiLearnable; }
     bool isLearning() const noexcept { return learningThisWidget; }
 
+    /** Opens the MIDI-learn box and makes this widget's parameter the processor's learn target,
+        as a click in learn mode does. */
+    void openMidiLearnBox();
+
     /** Closes the MIDI-learn box (ending learning for it) and deletes the value bubble. */
     void closePopups();
 
     void setShowValueBubble (bool shouldShow) noexcept { showValueBubble = shouldShow; }
     bool getShowValueBubble() const noexcept { return showValueBubble; }
     PopupBubbleComponent* getValueBubble() const noexcept { return valueBubble.get(); }
-    juce::CallOutBox* getMidiLearnBox() const noexcept { return dynamic_cast<juce::CallOutBox*> (callOutBox.getComponent()); }
+    juce::CallOutBox* getMidiLearnBox() const noexcept
+    {
+        return dynamic_cast<juce::CallOutBox*> (callOutBox.getComponent());
+    }
 
     //==============================================================================
     void mouseEnter (const juce::MouseEvent&) override;
@@ -111,7 +118,6 @@ private:
         PluginWidget& widget;
     };
 
-    void openMidiLearnBox();
     void endLearning();
     void deleteBubble();
 

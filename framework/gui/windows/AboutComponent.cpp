@@ -45,7 +45,7 @@ AboutComponent::AboutComponent()
       twitterButton ("twitterButton", FrameworkIcons::birdIcon()),
       makerButton ("pelmorButton", FrameworkIcons::globeIcon())
 {
-    addAndMakeVisible (linkButton);
+    addAndMakeVisible (*linkButton);
 
     aboutText.setInterceptsMouseClicks (false, false);
     aboutText.setJustificationType (juce::Justification::centred);
@@ -102,9 +102,11 @@ bool AboutComponent::setLink (const juce::String& text, const juce::String& url)
     if (! isSafeWebAddress (url))
         return false;
 
-    linkButton.setButtonText (text);
-    linkButton.setURL (juce::URL (url));
-    linkButton.setTooltip (url);
+    removeChildComponent (linkButton.get());
+    linkButton = std::make_unique<juce::HyperlinkButton> (text, juce::URL (url));
+    linkButton->setTooltip (url);
+    addAndMakeVisible (*linkButton);
+    resized();
     return true;
 }
 
@@ -116,7 +118,7 @@ void AboutComponent::paint (juce::Graphics& g)
 
 void AboutComponent::resized()
 {
-    methodsFor (*this).layoutAbout (*this, aboutText, linkButton, facebookButton, twitterButton, makerButton);
+    methodsFor (*this).layoutAbout (*this, aboutText, *linkButton, facebookButton, twitterButton, makerButton);
 }
 
 void AboutComponent::colourChanged()

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace mirvak
 {
 
@@ -42,7 +44,7 @@ public:
         signs, backticks, backslashes, spaces or control characters is taken; otherwise the link
         is left as it was and false is returned. */
     bool setLink (const juce::String& text, const juce::String& url);
-    juce::HyperlinkButton& getLinkButton() noexcept { return linkButton; }
+    juce::HyperlinkButton& getLinkButton() noexcept { return *linkButton; }
 
     /** Whether an address may be handed to the system's browser launcher. */
     static bool isSafeWebAddress (const juce::String& url);
@@ -58,7 +60,10 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
-    juce::HyperlinkButton linkButton { {}, juce::URL() };
+    // Replaced rather than given a new address: JUCE's URL assignment copies an empty block of
+    // post data through memcpy with a null pointer (undefined behaviour); construction does not.
+    std::unique_ptr<juce::HyperlinkButton> linkButton =
+        std::make_unique<juce::HyperlinkButton> (juce::String(), juce::URL());
     juce::Label aboutText { "aboutText" };
     FilledPathButton facebookButton, twitterButton, makerButton;
 
