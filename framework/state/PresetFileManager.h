@@ -111,6 +111,9 @@ public:
     bool folderHasPresets (const juce::File& folder) const;
     bool isFactoryBankEmpty() const { return ! folderHasPresets (factoryFolder); }
     bool isDesignersBankEmpty() const { return ! folderHasPresets (designersFolder); }
+
+    /** True for a file inside the factory or the designers bank, which are never written. */
+    bool isInReadOnlyBank (const juce::File& file) const;
     bool isUserBankEmpty() const;
 
     void setRecentPresets (const juce::String& lines);
@@ -137,7 +140,6 @@ private:
     juce::String lastLoadedTag() const { return "LastLoadedPreset" + firstTag(); }
     void updateRecent (const juce::String& path, bool add);
     void writeRecent();
-    bool isInReadOnlyBank (const juce::File& file) const;
     const juce::String& firstTag() const { return stateManagers.getFirst()->getTagName(); }
     template <typename Fn>
     void notify (Fn&& fn)

@@ -7,6 +7,7 @@
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +45,14 @@ namespace
 
         void mouse (juce::Point<float> position, juce::ModifierKeys mods)
         {
-            time = std::max (time + 20, juce::Time::currentTimeMillis());
-            juce::ModifierKeys::currentModifiers = mods;
-            editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                                                 juce::MouseInputSource::defaultPressure,
-                                                 juce::MouseInputSource::defaultOrientation, time);
+            pointer.send (*editor, position, mods);
         }
 
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
         GroltProcessor processor;
         std::unique_ptr<GroltEditor> editor;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        SyntheticMouse pointer;
     };
 }
 
@@ -192,7 +189,7 @@ TEST_F (GroltEditorFixture, TheSyncedPeriodKnobOpensItsGridOnAClickOnly)
     EXPECT_NE (param ("lfoSyncedPeriod").getValue(), 19.0);
 
     // A click opens the grid.
-    time += 1000;
+    pointer.advance (1000);
     mouse (centre, button);
     mouse (centre, {});
     EXPECT_TRUE (messagepump::until ([&] { return lfo.getPeriodDisplay().getPopupMenu().isShowingMenu(); }, 1000));

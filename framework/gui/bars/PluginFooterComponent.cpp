@@ -1,4 +1,5 @@
 #include "PluginFooterComponent.h"
+#include "PresetsMenuListing.h"
 
 #include "../../state/PresetFileManager.h"
 #include "../icons/FrameworkIcons.h"
@@ -21,9 +22,6 @@ namespace
     // The icons are unit-sized; drawn in a box of this many units, the pressed image's outline
     // comes out at about a pixel at the footer's usual sizes.
     constexpr float iconBoxSize = 20.0f;
-
-    // Folders nested deeper than this are left out of the menu (a backstop against link loops).
-    constexpr int maxFolderDepth = 16;
 
     std::unique_ptr<juce::DrawableButton> makeIconButton (const juce::String& tooltip)
     {
@@ -53,53 +51,6 @@ namespace
         down->setStrokeFill (colours.findColour (ColourIds::barBackground));
         down->setStrokeType (juce::PathStrokeType (1.0f));
         button.setImages (normal.get(), over.get(), down.get(), nullptr, down.get());
-    }
-
-    bool isInReadOnlyBank (const PresetFileManager& manager, const juce::File& file)
-    {
-        const auto& designers = manager.getDesignersFolder();
-        return file.isAChildOf (manager.getFactoryFolder()) || (designers != juce::File() && file.isAChildOf (designers));
-    }
-
-    /** Lists a bank folder into a menu in the order the folder gives: preset files as items,
-        sub-folders that hold presets somewhere below as sub-menus. openFolders holds the folders
-        being listed (links resolved), so that a link back up the tree is not followed. */
-    void listFolder (const PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
-                     juce::StringArray& files, juce::Array<juce::File>& openFolders)
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (
-                 folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
-        {
-            const auto file = entry.getFile();
-
-            if (entry.isDirectory())
-            {
-                const auto target = file.getLinkedTarget();
-                const bool loops = std::any_of (openFolders.begin(), openFolders.end(),
-                                                [&target] (const juce::File& open)
-                                                { return open == target || open.isAChildOf (target); });
-
-                if (loops || openFolders.size() >= maxFolderDepth || ! manager.folderHasPresets (file))
-                    continue;
-
-                juce::PopupMenu subMenu;
-                openFolders.add (target);
-                listFolder (manager, subMenu, file, files, openFolders);
-                openFolders.removeLast();
-                menu.addSubMenu (file.getFileNameWithoutExtension(), subMenu);
-            }
-            else if (file.hasFileExtension (manager.getExtension()))
-            {
-                menu.addItem (PluginFooterComponent::itemIdForMidiPreset (files.size()), file.getFileNameWithoutExtension());
-                files.add (file.getFullPathName());
-            }
-        }
-    }
-
-    void listBank (const PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder, juce::StringArray& files)
-    {
-        juce::Array<juce::File> openFolders { folder.getLinkedTarget() };
-        listFolder (manager, menu, folder, files, openFolders);
     }
 }
 
@@ -419,13 +370,15 @@ void PluginFooterComponent::rebuildMidiMenu()
     if (! midiPresetManager->isUserBankEmpty() && ! userFolders.isEmpty())
     {
         midiMenu.addSectionHeader ("USER Presets:");
-        listBank (*midiPresetManager, midiMenu, userFolders.getFirst(), midiPresetMenuFiles);
+        PresetsMenuListing::addFolder (*midiPresetManager, midiMenu, userFolders.getFirst(), midiPresetMenuFiles,
+                                       itemIdForMidiPreset);
     }
 
     if (midiPresetManager->folderHasPresets (midiPresetManager->getFactoryFolder()))
     {
         midiMenu.addSectionHeader ("FACTORY Presets:");
-        listBank (*midiPresetManager, midiMenu, midiPresetManager->getFactoryFolder(), midiPresetMenuFiles);
+        PresetsMenuListing::addFolder (*midiPresetManager, midiMenu, midiPresetManager->getFactoryFolder(),
+                                       midiPresetMenuFiles, itemIdForMidiPreset);
     }
 }
 
@@ -497,7 +450,7 @@ bool PluginFooterComponent::isCurrentMidiPresetWritable() const
 
     const juce::File file (currentMidiPresetFile);
     return file.existsAsFile() && midiPresetManager->getCurrentPresetPath() == currentMidiPresetFile &&
-           ! isInReadOnlyBank (*midiPresetManager, file);
+           ! midiPresetManager->isInReadOnlyBank (file);
 }
 
 void PluginFooterComponent::showUpdateWindow()
@@ -534,7 +487,7 @@ void PluginFooterComponent::presetLoaded (PresetFileManager* manager, const juce
         midiButtonText = "MIDI : " + name;
         midiMenuButton->setButtonText (midiButtonText);
         currentMidiPresetFile = file.getFullPathName();
-        canUpdateMidiPreset = ! isInReadOnlyBank (*manager, file);
+        canUpdateMidiPreset = ! manager->isInReadOnlyBank (file);
     }
 
     rebuildMidiMenu();

@@ -7,9 +7,9 @@
 #include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../presets/SavePresetWindow.h"
 #include "../windows/PluginWindows.h"
+#include "PresetsMenuListing.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 namespace mirvak
@@ -17,21 +17,9 @@ namespace mirvak
 
 namespace
 {
-    // Banks are rarely more than a few folders deep; the limit only guards against a tree that
-    // links into itself in a way the loop check below does not see.
-    constexpr int maxMenuDepth = 16;
-
     juce::String noPresetName()
     {
         return TRANS ("Presets") + "...";
-    }
-
-    /** The folder's real path, links resolved; empty when the system cannot tell. */
-    juce::String canonicalPath (const juce::File& folder)
-    {
-        std::error_code error;
-        const auto path = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
-        return error ? juce::String() : juce::String (path.string());
     }
 
     /** The name, shortened with "..." until it fits the width, followed by the mark. */
@@ -637,12 +625,7 @@ void PluginHeaderComponent::applyPendingModifiedMark()
 
 bool PluginHeaderComponent::isInReadOnlyBank (const juce::File& file) const
 {
-    if (presetManager == nullptr)
-        return true;
-
-    const auto& designers = presetManager->getDesignersFolder();
-    return file.isAChildOf (presetManager->getFactoryFolder()) ||
-           (designers != juce::File() && file.isAChildOf (designers));
+    return presetManager == nullptr || presetManager->isInReadOnlyBank (file);
 }
 
 bool PluginHeaderComponent::isUpdatable (const juce::File& file) const
@@ -735,71 +718,30 @@ void PluginHeaderComponent::rebuildPresetsMenu()
     if (presetManager == nullptr)
         return;
 
-    juce::StringArray visited;
+    const auto itemIdFor = [] (int index) { return firstPresetItemId + index; };
 
     if (! presetManager->isUserBankEmpty())
     {
         presetsMenu.addSectionHeader ("USER Presets:");
-        addFolderToMenu (presetsMenu, presetManager->getUserFolders().getFirst(), visited);
+        PresetsMenuListing::addFolder (*presetManager, presetsMenu, presetManager->getUserFolders().getFirst(),
+                                       presetMenuFiles, itemIdFor);
     }
 
     if (presetManager->folderHasPresets (presetManager->getFactoryFolder()))
     {
         presetsMenu.addSectionHeader ("FACTORY Presets:");
-        addFolderToMenu (presetsMenu, presetManager->getFactoryFolder(), visited);
+        PresetsMenuListing::addFolder (*presetManager, presetsMenu, presetManager->getFactoryFolder(), presetMenuFiles,
+                                       itemIdFor);
     }
 
     if (presetManager->folderHasPresets (presetManager->getDesignersFolder()))
     {
         presetsMenu.addSectionHeader ("DESIGNERS Presets:");
-        addFolderToMenu (presetsMenu, presetManager->getDesignersFolder(), visited);
-    }
-}
-
-void PluginHeaderComponent::addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, juce::StringArray& visitedFolders)
-{
-    // visitedFolders holds the real paths of the folders being listed above this one: a link
-    // back to one of them would list it forever.
-    const auto realPath = canonicalPath (folder);
-
-    if (visitedFolders.size() >= maxMenuDepth || (realPath.isNotEmpty() && visitedFolders.contains (realPath)))
-        return;
-
-    visitedFolders.add (realPath);
-
-    // In name order, as people look for them (the file system's own order is arbitrary).
-    juce::Array<juce::File> entries;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (
-             folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
-        entries.add (entry.getFile());
-
-    std::sort (entries.begin(), entries.end(),
-               [] (const juce::File& a, const juce::File& b)
-               { return a.getFileName().compareNatural (b.getFileName()) < 0; });
-
-    for (const auto& entry : entries)
-    {
-        if (entry.isDirectory())
-        {
-            if (! presetManager->folderHasPresets (entry))
-                continue;
-
-            juce::PopupMenu subMenu;
-            addFolderToMenu (subMenu, entry, visitedFolders);
-
-            // The whole name: a bank called "Vol. 2" is not "Vol".
-            if (subMenu.containsAnyActiveItems())
-                menu.addSubMenu (entry.getFileName(), subMenu);
-        }
-        else if (entry.hasFileExtension (presetManager->getExtension()))
-        {
-            menu.addItem (nextPresetItemId++, entry.getFileNameWithoutExtension());
-            presetMenuFiles.add (entry.getFullPathName());
-        }
+        PresetsMenuListing::addFolder (*presetManager, presetsMenu, presetManager->getDesignersFolder(),
+                                       presetMenuFiles, itemIdFor);
     }
 
-    visitedFolders.remove (visitedFolders.size() - 1);
+    nextPresetItemId = firstPresetItemId + presetMenuFiles.size();
 }
 
 void PluginHeaderComponent::showMenu (juce::PopupMenu& menu, std::function<void (PluginHeaderComponent&, int)> handler)

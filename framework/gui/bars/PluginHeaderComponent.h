@@ -220,7 +220,6 @@ private:
     bool isUpdatable (const juce::File& file) const;
 
     void rebuildPresetsMenu();
-    void addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, juce::StringArray& visitedFolders);
     void handlePresetsMenuResult (int result, const juce::StringArray& files);
     void showMenu (juce::PopupMenu& menu, std::function<void (PluginHeaderComponent&, int)> handler);
     void showUpdateWindow();

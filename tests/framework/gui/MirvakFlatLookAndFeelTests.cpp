@@ -11,6 +11,7 @@
 #include "framework/gui/widgets/MirvakSlider.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -374,15 +375,8 @@ TEST_F (FlatLookAndFeelSliders, OnlyTheKnobUnderTheMouseBrightens)
 
     // Mouse moves as the window system delivers them: they set what lies under the mouse and
     // reach the slider's own mouseMove, which picks the thumb under the mouse.
-    auto time = juce::Time::currentTimeMillis();
-    const auto moveMouseTo = [&] (juce::Point<float> position)
-    {
-        time = std::max (time + 20, juce::Time::currentTimeMillis());
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
-                                            juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
-                                            juce::MouseInputSource::defaultOrientation, time);
-    };
+    SyntheticMouse pointer;
+    const auto moveMouseTo = [&] (juce::Point<float> position) { pointer.send (window, position); };
 
     const auto onValue = [&window] (juce::Slider& slider, double value)
     { return window.getLocalPoint (&slider, juce::Point<float> ((float) slider.getPositionOfValue (value), 10.0f)); };

@@ -10,6 +10,7 @@
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +60,12 @@ namespace
         /** A mouse event as the window system would deliver it, in the editor's coordinates. */
         void mouse (juce::Point<float> position, juce::ModifierKeys mods)
         {
-            // Times follow the clock, as the window system's would, and keys held (Alt) are the
-            // current modifiers, where JUCE looks for them.
-            time = std::max (time + 20, juce::Time::currentTimeMillis());
-            juce::ModifierKeys::currentModifiers = mods;
-            editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                                                 juce::MouseInputSource::defaultPressure,
-                                                 juce::MouseInputSource::defaultOrientation, time);
+            pointer.send (*editor, position, mods);
         }
 
         juce::Point<float> centreOf (juce::Component& c)
         {
-            return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+            return SyntheticMouse::centreOf (*editor, c);
         }
 
         void dragVertically (juce::Component& c, float distance)
@@ -90,7 +85,7 @@ namespace
         JuceAssertionCatcher assertions;
         GroltProcessor processor;
         std::unique_ptr<TestEditor> editor;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        SyntheticMouse pointer;
     };
 }
 

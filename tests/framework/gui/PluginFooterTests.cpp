@@ -11,6 +11,7 @@
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/state/PresetFileManager.h"
 #include "plugin/GroltProcessor.h"
+#include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -56,19 +57,9 @@ namespace
         int controllerOf (const char* id) { return processor.getMidiMapper().getControllerFor (id); }
 
         /** A mouse event as the window system would deliver it, in the editor's coordinates. */
-        void mouse (juce::Point<float> position, juce::ModifierKeys mods)
-        {
-            time = std::max (time + 20, juce::Time::currentTimeMillis());
-            juce::ModifierKeys::currentModifiers = mods;
-            editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                                                 juce::MouseInputSource::defaultPressure,
-                                                 juce::MouseInputSource::defaultOrientation, time);
-        }
+        void mouse (juce::Point<float> position, juce::ModifierKeys mods) { pointer.send (*editor, position, mods); }
 
-        juce::Point<float> centreOf (juce::Component& c)
-        {
-            return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
-        }
+        juce::Point<float> centreOf (juce::Component& c) { return SyntheticMouse::centreOf (*editor, c); }
 
         void click (juce::Component& c)
         {
@@ -163,7 +154,7 @@ namespace
         JuceAssertionCatcher assertions;
         GroltProcessor processor;
         std::unique_ptr<TestEditor> editor;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        SyntheticMouse pointer;
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/gui/windows/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
+#include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -120,19 +121,13 @@ namespace
             ASSERT_EQ (header().getDisplayedName(), file.getFileNameWithoutExtension());
         }
 
-        void mouse (juce::Point<float> position)
-        {
-            time = std::max (time + 20, juce::Time::currentTimeMillis());
-            editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
-                                                 juce::MouseInputSource::defaultPressure,
-                                                 juce::MouseInputSource::defaultOrientation, time);
-        }
+        void mouse (juce::Point<float> position) { pointer.send (*editor, position); }
 
         IsolatedFolders folders; // first: the processor finds its folders through them
         JuceAssertionCatcher assertions;
         GroltProcessor processor;
         std::unique_ptr<TestEditor> editor;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        SyntheticMouse pointer;
     };
 }
 

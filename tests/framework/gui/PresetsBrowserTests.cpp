@@ -10,6 +10,7 @@
 #include "framework/services/PlatformFolders.h"
 #include "framework/state/PresetFileManager.h"
 #include "plugin/GroltProcessor.h"
+#include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -190,19 +191,9 @@ namespace
         }
 
         /** A mouse event as the window system would deliver it, in the browser's coordinates. */
-        void mouse (juce::Point<float> position, juce::ModifierKeys mods)
-        {
-            time = std::max (time + 20, juce::Time::currentTimeMillis());
-            juce::ModifierKeys::currentModifiers = mods;
-            browser->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                                                  juce::MouseInputSource::defaultPressure,
-                                                  juce::MouseInputSource::defaultOrientation, time);
-        }
+        void mouse (juce::Point<float> position, juce::ModifierKeys mods) { pointer.send (*browser, position, mods); }
 
-        juce::Point<float> centreOf (juce::Component& c)
-        {
-            return browser->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
-        }
+        juce::Point<float> centreOf (juce::Component& c) { return SyntheticMouse::centreOf (*browser, c); }
 
         void click (juce::Component& c)
         {
@@ -217,7 +208,7 @@ namespace
         MirvakLookAndFeel lookAndFeel; // outlives the browser
         widgetfixtures::OneParamProcessor processor;
         std::unique_ptr<PresetsBrowserTabbedComponent> browser;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        SyntheticMouse pointer;
     };
 }
 

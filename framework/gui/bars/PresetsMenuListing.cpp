@@ -1,0 +1,75 @@
+#include "PresetsMenuListing.h"
+
+#include "../../state/PresetFileManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace mirvak
+{
+
+namespace
+{
+    /** The folder's real path, links resolved; empty when the system cannot tell. */
+    juce::String canonicalPath (const juce::File& folder)
+    {
+        std::error_code error;
+        const auto path = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
+        return error ? juce::String() : juce::String (path.string());
+    }
+
+    void listFolder (const PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
+                     juce::StringArray& files, const std::function<int (int)>& itemIdFor, juce::StringArray& openFolders)
+    {
+        // openFolders holds the real paths of the folders being listed above this one.
+        const auto realPath = canonicalPath (folder);
+
+        if (openFolders.size() >= PresetsMenuListing::maxDepth || (realPath.isNotEmpty() && openFolders.contains (realPath)))
+            return;
+
+        openFolders.add (realPath);
+
+        // In name order, as people look for them (the file system's own order is arbitrary).
+        juce::Array<juce::File> entries;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (
+                 folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+            entries.add (entry.getFile());
+
+        std::sort (entries.begin(), entries.end(),
+                   [] (const juce::File& a, const juce::File& b)
+                   { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+
+        for (const auto& entry : entries)
+        {
+            if (entry.isDirectory())
+            {
+                if (! manager.folderHasPresets (entry))
+                    continue;
+
+                juce::PopupMenu subMenu;
+                listFolder (manager, subMenu, entry, files, itemIdFor, openFolders);
+
+                // The whole name: a bank called "Vol. 2" is not "Vol".
+                if (subMenu.containsAnyActiveItems())
+                    menu.addSubMenu (entry.getFileName(), subMenu);
+            }
+            else if (entry.hasFileExtension (manager.getExtension()))
+            {
+                menu.addItem (itemIdFor (files.size()), entry.getFileNameWithoutExtension());
+                files.add (entry.getFullPathName());
+            }
+        }
+
+        openFolders.remove (openFolders.size() - 1);
+    }
+}
+
+void PresetsMenuListing::addFolder (const PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
+                                    juce::StringArray& files, const std::function<int (int)>& itemIdFor)
+{
+    juce::StringArray openFolders;
+    listFolder (manager, menu, folder, files, itemIdFor, openFolders);
+}
+
+} // namespace mirvak
