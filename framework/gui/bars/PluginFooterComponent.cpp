@@ -365,21 +365,7 @@ void PluginFooterComponent::rebuildMidiMenu()
     if (midiPresetManager == nullptr)
         return;
 
-    const auto& userFolders = midiPresetManager->getUserFolders();
-
-    if (! midiPresetManager->isUserBankEmpty() && ! userFolders.isEmpty())
-    {
-        midiMenu.addSectionHeader ("USER Presets:");
-        PresetsMenuListing::addFolder (*midiPresetManager, midiMenu, userFolders.getFirst(), midiPresetMenuFiles,
-                                       itemIdForMidiPreset);
-    }
-
-    if (midiPresetManager->folderHasPresets (midiPresetManager->getFactoryFolder()))
-    {
-        midiMenu.addSectionHeader ("FACTORY Presets:");
-        PresetsMenuListing::addFolder (*midiPresetManager, midiMenu, midiPresetManager->getFactoryFolder(),
-                                       midiPresetMenuFiles, itemIdForMidiPreset);
-    }
+    PresetsMenuListing::addBanks (*midiPresetManager, midiMenu, midiPresetMenuFiles, itemIdForMidiPreset, false);
 }
 
 void PluginFooterComponent::showMidiMenu()

@@ -712,36 +712,13 @@ void PluginHeaderComponent::rebuildPresetsMenu()
     presetsMenu.addItem (browseItemId, TRANS ("Browse") + "...");
     presetsMenu.addItem (freezerItemId, TRANS ("Freezer") + "...");
 
-    nextPresetItemId = firstPresetItemId;
     presetMenuFiles.clear();
 
     if (presetManager == nullptr)
         return;
 
-    const auto itemIdFor = [] (int index) { return firstPresetItemId + index; };
-
-    if (! presetManager->isUserBankEmpty())
-    {
-        presetsMenu.addSectionHeader ("USER Presets:");
-        PresetsMenuListing::addFolder (*presetManager, presetsMenu, presetManager->getUserFolders().getFirst(),
-                                       presetMenuFiles, itemIdFor);
-    }
-
-    if (presetManager->folderHasPresets (presetManager->getFactoryFolder()))
-    {
-        presetsMenu.addSectionHeader ("FACTORY Presets:");
-        PresetsMenuListing::addFolder (*presetManager, presetsMenu, presetManager->getFactoryFolder(), presetMenuFiles,
-                                       itemIdFor);
-    }
-
-    if (presetManager->folderHasPresets (presetManager->getDesignersFolder()))
-    {
-        presetsMenu.addSectionHeader ("DESIGNERS Presets:");
-        PresetsMenuListing::addFolder (*presetManager, presetsMenu, presetManager->getDesignersFolder(),
-                                       presetMenuFiles, itemIdFor);
-    }
-
-    nextPresetItemId = firstPresetItemId + presetMenuFiles.size();
+    PresetsMenuListing::addBanks (
+        *presetManager, presetsMenu, presetMenuFiles, [] (int index) { return firstPresetItemId + index; }, true);
 }
 
 void PluginHeaderComponent::showMenu (juce::PopupMenu& menu, std::function<void (PluginHeaderComponent&, int)> handler)

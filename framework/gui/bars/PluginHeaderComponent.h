@@ -240,7 +240,6 @@ private:
 
     juce::PopupMenu presetsMenu, clipboardMenu;
     juce::StringArray presetMenuFiles;
-    int nextPresetItemId = firstPresetItemId;
 
     bool currentPresetIsUpdatable = false;
     juce::String currentPresetFile;

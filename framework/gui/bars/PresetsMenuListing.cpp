@@ -72,4 +72,28 @@ void PresetsMenuListing::addFolder (const PresetFileManager& manager, juce::Popu
     listFolder (manager, menu, folder, files, itemIdFor, openFolders);
 }
 
+void PresetsMenuListing::addBanks (const PresetFileManager& manager, juce::PopupMenu& menu, juce::StringArray& files,
+                                   const std::function<int (int)>& itemIdFor, bool withDesigners)
+{
+    const auto& userFolders = manager.getUserFolders();
+
+    if (! manager.isUserBankEmpty() && ! userFolders.isEmpty())
+    {
+        menu.addSectionHeader ("USER Presets:");
+        addFolder (manager, menu, userFolders.getFirst(), files, itemIdFor);
+    }
+
+    if (manager.folderHasPresets (manager.getFactoryFolder()))
+    {
+        menu.addSectionHeader ("FACTORY Presets:");
+        addFolder (manager, menu, manager.getFactoryFolder(), files, itemIdFor);
+    }
+
+    if (withDesigners && manager.folderHasPresets (manager.getDesignersFolder()))
+    {
+        menu.addSectionHeader ("DESIGNERS Presets:");
+        addFolder (manager, menu, manager.getDesignersFolder(), files, itemIdFor);
+    }
+}
+
 } // namespace mirvak

@@ -23,6 +23,12 @@ public:
     static void addFolder (const PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
                            juce::StringArray& files, const std::function<int (int)>& itemIdFor);
 
+    /** Adds the banks' sections: "USER Presets:" with the first user folder when some user folder
+        holds presets, "FACTORY Presets:" and, if asked, "DESIGNERS Presets:" when those banks
+        hold presets; each lists its folder as addFolder does. */
+    static void addBanks (const PresetFileManager& manager, juce::PopupMenu& menu, juce::StringArray& files,
+                          const std::function<int (int)>& itemIdFor, bool withDesigners);
+
     /** Folders nested deeper than this are left out (a backstop against link loops the real-path
         check cannot see). */
     static constexpr int maxDepth = 16;
