@@ -28,6 +28,8 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess) : PluginProcessor
         switchableFilters[ch]->addFilter (std::move (hiPass));  // type 1
     }
 
+    localisation = std::make_unique<GroltLocalisedStringsManager> (&getSettings());
+
     // The dry/wet processor's five parameters come first: indices 0..4.
     dryWet = std::make_unique<mirvak::DryWetProcessor> (params, minimumDb, maximumDb);
 

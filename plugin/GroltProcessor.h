@@ -3,6 +3,7 @@
 #include "BitCrusher.h"
 #include "DriveStage.h"
 #include "GroltHiPassFilter.h"
+#include "GroltLocalisedStringsManager.h"
 #include "GroltLowPassFilter.h"
 #include "Lfo.h"
 #include "LfoClock.h"
@@ -59,6 +60,7 @@ public:
     const LfoClock& getLfoClock() const noexcept { return lfoClock; }
     LfoClock& getLfoClock() noexcept { return lfoClock; }
     const mirvak::DryWetProcessor& getDryWetProcessor() const noexcept { return *dryWet; }
+    GroltLocalisedStringsManager& getLocalisedStringsManager() noexcept { return *localisation; }
 
     double getSampleRate() const noexcept { return currentSampleRate; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
@@ -104,6 +106,7 @@ private:
     int preparedBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer, lfoBuffer, modBufferA;
 
+    std::unique_ptr<GroltLocalisedStringsManager> localisation;
     std::unique_ptr<mirvak::DryWetProcessor> dryWet;
 
     mirvak::Param* drive = nullptr;

@@ -1,11 +1,14 @@
 #include "GroltEditor.h"
 #include "GroltArtwork.h"
 #include "GroltMainComponent.h"
+#include "GroltPrefsComp.h"
 
 #include "framework/gui/bars/PluginFooterComponent.h"
 #include "framework/gui/bars/PluginHeaderComponent.h"
 #include "framework/gui/lookandfeel/MirvakColourIds.h"
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
+#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/windows/TipsComponent.h"
 #include "plugin/GroltProcessor.h"
 
 namespace
@@ -13,7 +16,8 @@ namespace
     constexpr int barMainColourId = 0x0cd19812;
 }
 
-GroltEditor::GroltEditor (GroltProcessor& groltProcessor) : mirvak::PluginEditor (groltProcessor)
+GroltEditor::GroltEditor (GroltProcessor& processorToUse)
+    : mirvak::PluginEditor (processorToUse), groltProcessor (processorToUse)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -35,7 +39,22 @@ GroltEditor::GroltEditor (GroltProcessor& groltProcessor) : mirvak::PluginEditor
     // sliders' text boxes) is made again.
     mainPanel->sendLookAndFeelChange();
 
+    // The About window's tab component owns these from here on.
+    if (auto* tabs = getWindows().getAboutTabs())
+    {
+        const auto background = tabs->getTabBackgroundColour (0);
+        prefsPanel = new GroltPrefsComp (*this);
+        tabs->addTab (TRANS ("Preferences"), background, prefsPanel, true);
+        tipsPanel = new mirvak::TipsComponent();
+        tabs->addTab (TRANS ("Tips"), background, tipsPanel, true);
+    }
+
     setBounds (getInitialBounds (defaultWidth, defaultHeight));
+}
+
+mirvak::LocalisedStringsManager& GroltEditor::getLocalisedStringsManager() noexcept
+{
+    return groltProcessor.getLocalisedStringsManager();
 }
 
 GroltEditor::~GroltEditor()

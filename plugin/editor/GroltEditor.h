@@ -9,6 +9,13 @@
 
 class GroltProcessor;
 class GroltMainComponent;
+class GroltPrefsComp;
+
+namespace mirvak
+{
+class LocalisedStringsManager;
+class TipsComponent;
+} // namespace mirvak
 
 /** Grolt's editor: the framework frame with the plugin's look and feel and its main panel between
     the header and the footer. It opens at the size the host's session stored (or 750 × 316), keeps
@@ -36,12 +43,20 @@ public:
     GroltLookAndFeel& getGroltLookAndFeel() noexcept { return lookAndFeel; }
     GroltTransparentButtonLookAndFeel& getButtonLookAndFeel() noexcept { return buttonLookAndFeel; }
     GroltMainComponent& getMainPanel() noexcept { return *mainPanel; }
+    mirvak::LocalisedStringsManager& getLocalisedStringsManager() noexcept;
+
+    /** The About window's Preferences and Tips tabs (owned by its tab component). */
+    GroltPrefsComp& getPrefsPanel() noexcept { return *prefsPanel; }
+    mirvak::TipsComponent& getTipsPanel() noexcept { return *tipsPanel; }
 
 private:
     // The look and feels come before everything that draws with them.
     GroltLookAndFeel lookAndFeel;
     GroltTransparentButtonLookAndFeel buttonLookAndFeel;
+    GroltProcessor& groltProcessor;
     std::unique_ptr<GroltMainComponent> mainPanel;
+    GroltPrefsComp* prefsPanel = nullptr;
+    mirvak::TipsComponent* tipsPanel = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroltEditor)
 };

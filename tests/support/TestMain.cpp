@@ -1,3 +1,4 @@
+#include "framework/services/UpdateChecker.h"
 #include "tools/common/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,21 @@ int main (int argc, char** argv)
     setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
     setenv ("MIRVAK_COMMON_DATA_DIR", home.getChildFile ("common").getFullPathName().toRawUTF8(), 1);
+
+    // The interface language follows the locale variables: tests expect English unless they
+    // choose another one.
+    for (auto* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+        unsetenv (name);
+
+    setenv ("LANG", "C.UTF-8", 1);
+
+    // No test reaches the network: update checks here ask only the tests' own server on
+    // 127.0.0.1, directly (no proxy). The variable covers the plugin binaries, tools and apps
+    // that tests load or start, which have their own copy of the switch.
+    mirvak::UpdateChecker::allowOnlyLoopback (true);
+    setenv ("MIRVAK_NO_NETWORK", "1", 1);
+    setenv ("no_proxy", "127.0.0.1", 1);
+    setenv ("NO_PROXY", "127.0.0.1", 1);
 
     int result = 0;
 

@@ -40,9 +40,10 @@ namespace
     /** Opens the framework window --show names, as the editor's menus would. */
     mirvak::NonModalTopWindow* showWindow (mirvak::PluginWindows& windows, const juce::String& name)
     {
-        if (name == "about")
+        // The About window's tabs: About, then the plugin's Preferences and Tips.
+        if (name == "about" || name == "prefs" || name == "tips")
         {
-            windows.showAboutWindow (0);
+            windows.showAboutWindow (name == "about" ? 0 : name == "prefs" ? 1 : 2);
             return windows.getAboutWindow();
         }
 
@@ -79,6 +80,17 @@ namespace
         {
             processor.setMidiEnabled (true); // the menu's button shows only while MIDI is on
             editor.getFooter().showMidiMenu();
+        }
+        else if (name == "change-log")
+        {
+            // What a user sees when the daily check finds a newer version.
+            editor.getChangeLog().setChangeLogText (
+                "Grolt 1.2.0\n\n"
+                "- The LFO can follow the host's tempo in dotted and triplet values.\n"
+                "- The presets browser remembers its column widths.\n"
+                "- Lower CPU use with the filter switched on.\n"
+                "- Fixed: the crush depth ignored MIDI learn after a preset change.");
+            editor.showChangeLog (true);
         }
         else if (name == "midi-learn")
         {
@@ -188,6 +200,10 @@ int main (int argc, char* argv[])
     // network for updates.
     GroltProcessor processor (GroltProcessor::SettingsAccess::none);
     processor.getSettings().setValue ("checkVersionOnStartup", "0");
+
+    if (options.language.isNotEmpty())
+        processor.getLocalisedStringsManager().setLanguage (options.language);
+
     processor.initialise();
 
     OfflineRenderer renderer (processor, options.settings);

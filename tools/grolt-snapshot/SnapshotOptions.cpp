@@ -16,9 +16,13 @@ juce::String getSnapshotUsage()
            "                        kept within its limits and its 2.37 ratio\n"
            "  --scale N             pixels per editor pixel, 1 to 4 (default 1; 2 for a 2x display)\n"
            "  --show NAME           draw the editor with one of its windows or menus open:\n"
-           "                        browser, save, freezer, about, midi-browser, midi-save,\n"
-           "                        presets-menu, clipboard-menu, midi-menu or midi-learn (the\n"
-           "                        drive knob's learn panel, with controller 74 assigned)\n"
+           "                        browser, save, freezer, about, prefs, tips, midi-browser,\n"
+           "                        midi-save, change-log (the release notes of an example\n"
+           "                        update), presets-menu, clipboard-menu, midi-menu or\n"
+           "                        midi-learn (the drive knob's learn panel, with controller 74\n"
+           "                        assigned)\n"
+           "  --language CODE       the interface language: en, fr, es or pt (default: the\n"
+           "                        system's, from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)\n"
            "  --force               overwrite an existing OUTPUT\n"
            "\n"
            "The windows list the preset banks where the plugin finds them: the user's under\n"
@@ -32,8 +36,8 @@ juce::String getSnapshotUsage()
 
 juce::StringArray getSnapshotWindowNames()
 {
-    return { "browser",   "save",         "freezer",        "about",     "midi-browser",
-             "midi-save", "presets-menu", "clipboard-menu", "midi-menu", "midi-learn" };
+    return { "browser",   "save",       "freezer",      "about",          "prefs",     "tips",      "midi-browser",
+             "midi-save", "change-log", "presets-menu", "clipboard-menu", "midi-menu", "midi-learn" };
 }
 
 CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& options)
@@ -127,6 +131,16 @@ CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& 
                                          ", got '" + value + "'");
 
             options.show = value;
+        }
+        else if (name == "--language")
+        {
+            if (! takeValue() || value.isEmpty())
+                return missing();
+
+            if (! juce::StringArray { "en", "fr", "es", "pt" }.contains (value))
+                return CliResult::usage ("--language must be one of en, fr, es, pt, got '" + value + "'");
+
+            options.language = value;
         }
         else if (name == "--scale")
         {

@@ -13,10 +13,11 @@ struct SnapshotOptions
     float scale = 1.0f;
     bool force = false;
     bool help = false, version = false;
-    juce::String show; // a framework window to draw open inside the editor (one of getSnapshotWindowNames())
+    juce::String show;     // a framework window to draw open inside the editor (one of getSnapshotWindowNames())
+    juce::String language; // "en", "fr", "es" or "pt"; empty: the system's, as the plugin chooses it
 };
 
-/** The names --show takes: browser, save, freezer, about, midi-browser, midi-save. */
+/** The names --show takes: the windows, the About window's tabs, the release notes, the menus. */
 juce::StringArray getSnapshotWindowNames();
 
 /** Parses the arguments (without the program name). */

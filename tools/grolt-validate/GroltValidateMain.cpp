@@ -546,6 +546,9 @@ namespace
 
 int main (int argc, char* argv[])
 {
+    // The editors it opens must not ask the maker's server for updates.
+    setenv ("MIRVAK_NO_NETWORK", "1", 1);
+
     int level = 5;
     juce::int64 seed = 1;
     juce::String target, lv2Bundle;

@@ -205,10 +205,10 @@ PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginP
     {
         button->setClickingTogglesState (true);
         button->setRadioGroupId (stateButtonsRadioGroupId, juce::dontSendNotification);
-        button->setTooltip ("Switch between A/B states");
+        button->setTooltip (TRANS ("Switch between A/B states"));
     }
 
-    copyStateButton->setTooltip ("Copy the active state to the inactive one");
+    copyStateButton->setTooltip (TRANS ("Copy the active state to the inactive one"));
     updateStateButtons(); // a new editor shows the processor's A/B state
 
     for (auto* button : { stateAButton.get(), stateBButton.get(), copyStateButton.get() })
@@ -228,8 +228,8 @@ PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginP
     addAndMakeVisible (*presetNameButton);
 
     rebuildPresetsMenu();
-    clipboardMenu.addItem (copyToClipboardItemId, "Copy to clipboard");
-    clipboardMenu.addItem (pasteFromClipboardItemId, "Paste from clipboard");
+    clipboardMenu.addItem (copyToClipboardItemId, TRANS ("Copy to clipboard"));
+    clipboardMenu.addItem (pasteFromClipboardItemId, TRANS ("Paste from clipboard"));
 
     updatePresetDialog.addListener (this);
     editor.addChildComponent (updatePresetWindow);
@@ -401,10 +401,10 @@ void PluginHeaderComponent::rebuildIconButtons()
     }
 
     if (undoButton != nullptr)
-        undoButton->setTooltip ("Undo");
+        undoButton->setTooltip (TRANS ("Undo"));
 
     if (redoButton != nullptr)
-        redoButton->setTooltip ("Redo");
+        redoButton->setTooltip (TRANS ("Redo"));
 
     const auto iconColour = findColour (ColourIds::barIcon);
     replaceKeepingState (stateAButton, createPathButton (*this, FrameworkIcons::stateAIcon(), iconColour));

@@ -79,19 +79,19 @@ void PresetsMenuListing::addBanks (const PresetFileManager& manager, juce::Popup
 
     if (! manager.isUserBankEmpty() && ! userFolders.isEmpty())
     {
-        menu.addSectionHeader ("USER Presets:");
+        menu.addSectionHeader (TRANS ("USER Presets:"));
         addFolder (manager, menu, userFolders.getFirst(), files, itemIdFor);
     }
 
     if (manager.folderHasPresets (manager.getFactoryFolder()))
     {
-        menu.addSectionHeader ("FACTORY Presets:");
+        menu.addSectionHeader (TRANS ("FACTORY Presets:"));
         addFolder (manager, menu, manager.getFactoryFolder(), files, itemIdFor);
     }
 
     if (withDesigners && manager.folderHasPresets (manager.getDesignersFolder()))
     {
-        menu.addSectionHeader ("DESIGNERS Presets:");
+        menu.addSectionHeader (TRANS ("DESIGNERS Presets:"));
         addFolder (manager, menu, manager.getDesignersFolder(), files, itemIdFor);
     }
 }

@@ -11,12 +11,22 @@
 #include "../widgets/PluginWidget.h"
 #include "../windows/PluginWindows.h"
 
+#include <limits>
+
 namespace mirvak
 {
 
 namespace
 {
     constexpr juce::int64 oneDayMs = 86400000;
+
+    /** A time stored in the settings, kept far enough from the limits of int64 that adding a
+        few days to it cannot overflow (the file may hold anything). */
+    juce::int64 readStoredTime (GlobalSettings& settings, const juce::String& key)
+    {
+        return juce::jlimit<juce::int64> (0, std::numeric_limits<juce::int64>::max() / 2,
+                                          NumberText::leadingInt64 (settings.getValue (key)));
+    }
 
     /** Ends every learning the processor still counts (two boxes may have started it), so that
         no controller moved later silently takes over a parameter. */
@@ -53,8 +63,8 @@ PluginEditor::PluginEditor (PluginProcessor& processorToUse)
     dialogWorkaroundButton.setName (dialogWorkaroundName);
 
     auto& settings = pluginProcessor.getSettings();
-    lastVersionCheck = NumberText::leadingInt64 (settings.getValue ("lastVersionCheck"));
-    lastChangeLogTime = NumberText::leadingInt64 (settings.getValue ("lastChangeLogTime"));
+    lastVersionCheck = readStoredTime (settings, "lastVersionCheck");
+    lastChangeLogTime = readStoredTime (settings, "lastChangeLogTime");
     checkVersionOnStartup = settings.getValue ("checkVersionOnStartup", "1") == "1";
     allowHiResUI = settings.getValue ("allowHiResUI", "1") == "1";
 
@@ -118,10 +128,13 @@ void PluginEditor::shutdown()
         return;
 
     isShutDown = true;
-    stopTimer();
-    moveDetector->removeListener (this);
+
+    // First: a request in progress is cancelled, and no result arrives at a closing editor.
     updateChecker->removeListener (this);
     updateChecker->stop();
+
+    stopTimer();
+    moveDetector->removeListener (this);
     removeComponentListener (editorListener.get());
     changeLog->removeListener (this);
 
@@ -138,9 +151,9 @@ void PluginEditor::shutdown()
 void PluginEditor::initialiseEditor()
 {
     changeLog->setBounds (getWidth() / 2 - 225, getHeight() / 2 - 112, 450, 225);
-    updateChecker->setBaseUrl (getReleaseNotesUrl());
+    updateChecker->setBaseUrl (juce::URL (getReleaseNotesUrl()));
 
-    if (checkVersionOnStartup && juce::Time::currentTimeMillis() >= lastVersionCheck + oneDayMs)
+    if (UpdateChecker::isAvailable && checkVersionOnStartup && juce::Time::currentTimeMillis() >= lastVersionCheck + oneDayMs)
         updateChecker->startCheck();
 
     changeLog->setDownloadUrl (getProductUrl());
@@ -330,13 +343,15 @@ void PluginEditor::setCheckVersionOnStartup (bool shouldCheck)
     pluginProcessor.getSettings().setValue ("checkVersionOnStartup", shouldCheck ? "1" : "0");
 }
 
-void PluginEditor::versionCheckFinished (bool newVersionAvailable, juce::int64 releaseTime, const juce::String& text)
+void PluginEditor::updateCheckFinished (UpdateChecker*, bool newVersionAvailable, juce::int64 releaseTime,
+                                        const juce::String& text)
 {
     const auto now = juce::Time::currentTimeMillis();
     auto& settings = pluginProcessor.getSettings();
 
     // Fresh releases are announced at every check; older ones at most once a week.
-    if (newVersionAvailable && text.isNotEmpty() && (now < releaseTime + oneDayMs || now > lastChangeLogTime + 7 * oneDayMs))
+    // (Written as differences from now, which cannot overflow whatever the times hold.)
+    if (newVersionAvailable && text.isNotEmpty() && (now - oneDayMs < releaseTime || now - 7 * oneDayMs > lastChangeLogTime))
     {
         lastChangeLogTime = now;
         settings.setValue ("lastChangeLogTime", juce::String (now));

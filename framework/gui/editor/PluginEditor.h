@@ -141,7 +141,8 @@ public:
     //==============================================================================
     void focusLost (FocusChangeType) override;
 
-    void versionCheckFinished (bool newVersionAvailable, juce::int64 releaseTime, const juce::String& changeLog) override;
+    void updateCheckFinished (UpdateChecker*, bool newerAvailable, juce::int64 releaseDate,
+                              const juce::String& releaseNotes) override;
     void changeLogClosed (UpdateChangeLogComponent*, bool downloadPageOpened, bool closeClicked) override;
 
     void pluginMoved() override;

@@ -108,7 +108,8 @@ SavePresetComponent::SavePresetComponent (PresetFileManager& managerToUse, int k
 
     noBankLabel.setText (TRANS ("No presets bank selected!"), juce::dontSendNotification);
     noBankHelpLabel.setText (
-        TRANS ("Please select an existing one if any, or create a new one with the \"new bank\" button."),
+        // The translation tables key this text with its line break; English shows it on one line.
+        TRANS ("Please select an existing one if any, or create\na new one with the \"new bank\" button."),
         juce::dontSendNotification);
     noBankOkButton.setButtonText (TRANS ("OK"));
 

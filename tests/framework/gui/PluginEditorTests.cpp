@@ -287,7 +287,7 @@ TEST_F (EditorFixture, StoredSizesFromAHostAreLimited)
 
 TEST_F (EditorFixture, TheChangeLogDisablesEverythingElseUntilClosed)
 {
-    editor->versionCheckFinished (true, juce::Time::currentTimeMillis(), "1.2.0: a fresh release");
+    editor->updateCheckFinished (&editor->getUpdateChecker(), true, juce::Time::currentTimeMillis(), "1.2.0: a fresh release");
     ASSERT_TRUE (editor->isShowingChangeLog());
     EXPECT_EQ (editor->getChangeLog().getChangeLogText(), "1.2.0: a fresh release");
 
@@ -303,14 +303,17 @@ TEST_F (EditorFixture, TheChangeLogDisablesEverythingElseUntilClosed)
 
     // The times are written, and an older release waits a week before it shows again.
     EXPECT_GT (processor.getSettings().getValue ("lastVersionCheck").getLargeIntValue(), 0);
-    editor->versionCheckFinished (true, juce::Time::currentTimeMillis() - 30LL * 86400000, "an older release");
+    editor->updateCheckFinished (&editor->getUpdateChecker(), true, juce::Time::currentTimeMillis() - 30LL * 86400000, "an older release");
     EXPECT_FALSE (editor->isShowingChangeLog());
-    editor->versionCheckFinished (true, juce::Time::currentTimeMillis(), "");
+    editor->updateCheckFinished (&editor->getUpdateChecker(), true, juce::Time::currentTimeMillis(), "");
     EXPECT_FALSE (editor->isShowingChangeLog()); // nothing to show
 }
 
 TEST_F (EditorFixture, TheUpdateCheckStartsOnlyWhenDue)
 {
+    if (! mirvak::UpdateChecker::isAvailable)
+        GTEST_SKIP() << "built without the update check";
+
     struct Case { const char* enabled; juce::int64 lastCheckAgo; int started; };
     const juce::int64 day = 86400000;
     const Case cases[] = { { "1", 2 * day, 1 }, { "1", day / 2, 0 }, { "0", 2 * day, 0 }, { nullptr, 10 * day, 1 } };
@@ -512,6 +515,6 @@ TEST_F (EditorFixture, PicturesForReview)
     editor->setMidiLearnActive (true);
     save ("test-editor-learn", 1.0f);
     editor->setMidiLearnActive (false);
-    editor->versionCheckFinished (true, juce::Time::currentTimeMillis(), "1.2.0\n- faster\n- fixes");
+    editor->updateCheckFinished (&editor->getUpdateChecker(), true, juce::Time::currentTimeMillis(), "1.2.0\n- faster\n- fixes");
     save ("test-editor-changelog", 1.0f);
 }

@@ -48,7 +48,7 @@ public:
 
     ~TestEditor() override { shutdown(); }
 
-    juce::String getReleaseNotesUrl() const override { return "https://updates.example.invalid/grolt/"; }
+    juce::String getReleaseNotesUrl() const override { return releaseNotesUrl; }
     juce::String getProductUrl() const override { return "https://example.invalid/grolt"; }
     SizeLimits getSizeLimits() const override { return { 300, 150, 1000, 500 }; }
     double getFixedAspectRatio() const override { return 2.0; }
@@ -82,6 +82,9 @@ public:
 
         return { options.getRawDataPointer(), options.size() };
     }
+
+    /** Read by initialiseEditor(); the update tests point it at their loopback server. */
+    juce::String releaseNotesUrl { "https://updates.example.invalid/grolt/" };
 
     juce::OwnedArray<juce::Button> options; // outlive the drop-down list
     juce::Component panel;

@@ -1,0 +1,32 @@
+#include "GroltLocalisedStringsManager.h"
+
+#include <GroltTranslations.h>
+
+GroltLocalisedStringsManager::GroltLocalisedStringsManager (mirvak::GlobalSettings* settings)
+    : mirvak::LocalisedStringsManager (settings)
+{
+    // The base chose while this override did not exist yet.
+    chooseLanguage();
+}
+
+void GroltLocalisedStringsManager::addPluginTranslations (const juce::String& code)
+{
+    const auto table = getPluginTable (code);
+
+    if (table.isNotEmpty())
+        mergeIntoCurrentMappings (table);
+}
+
+juce::String GroltLocalisedStringsManager::getPluginTable (const juce::String& code)
+{
+    if (! getSupportedLanguages().contains (code))
+        return {};
+
+    int size = 0;
+    const auto name = "plugin_" + code + "_txt";
+
+    if (auto* data = GroltTranslations::getNamedResource (name.toRawUTF8(), size))
+        return juce::String::fromUTF8 (data, size);
+
+    return {};
+}

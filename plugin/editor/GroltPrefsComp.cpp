@@ -1,0 +1,117 @@
+#include "GroltPrefsComp.h"
+#include "GroltEditor.h"
+
+#include "framework/services/LocalisedStringsManager.h"
+#include "framework/services/UpdateChecker.h"
+
+GroltPrefsComp::SettingComp::SettingComp (const juce::String& labelText, float proportion, juce::Component& controlToUse)
+    : control (controlToUse), controlProportion (proportion)
+{
+    label.setText (labelText, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centredRight);
+    label.setColour (juce::Label::textColourId, juce::Colours::black);
+    addAndMakeVisible (label);
+    addAndMakeVisible (control);
+}
+
+void GroltPrefsComp::SettingComp::resized()
+{
+    auto b = getLocalBounds();
+    auto right = b.removeFromRight ((int) ((float) b.getWidth() * 0.6f));
+    control.setBounds (right.removeFromLeft ((int) ((float) right.getWidth() * controlProportion)));
+    label.setBounds (b);
+}
+
+GroltPrefsComp::GroltPrefsComp (GroltEditor& editorToUse) : editor (editorToUse)
+{
+    // Each language is named in itself, so a user who cannot read the current one finds theirs.
+    languageNames = { "English", juce::String (juce::CharPointer_UTF8 ("Espa\xc3\xb1ol")),
+                      juce::String (juce::CharPointer_UTF8 ("Fran\xc3\xa7" "ais")),
+                      juce::String (juce::CharPointer_UTF8 ("Portugu\xc3\xaas (br)")) };
+
+    languageBox.addItemList (languageNames, 1);
+    languageBox.addListener (this);
+
+    languageRow = std::make_unique<SettingComp> (TRANS ("Language") + " :", 0.6f, languageBox);
+    addAndMakeVisible (*languageRow);
+
+    restartLabel.setJustificationType (juce::Justification::centredBottom);
+    restartLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
+    restartLabel.setFont (restartLabel.getFont().withHeight (12.0f));
+    addChildComponent (restartLabel);
+
+    const auto code = editor.getLocalisedStringsManager().getLanguage();
+    const int index = juce::StringArray { "en", "es", "fr", "pt" }.indexOf (code);
+
+    if (index >= 0)
+        languageBox.setSelectedId (index + 1, juce::dontSendNotification);
+
+    checkVersionToggle = std::make_unique<juce::ToggleButton> (" " + TRANS ("Automatically check for new versions"));
+    checkVersionToggle->setToggleState (editor.getCheckVersionOnStartup(), juce::dontSendNotification);
+    checkVersionToggle->addListener (this);
+
+    // A build without the update check has nothing to switch.
+    if (mirvak::UpdateChecker::isAvailable)
+        addAndMakeVisible (*checkVersionToggle);
+    else
+        addChildComponent (*checkVersionToggle);
+}
+
+GroltPrefsComp::~GroltPrefsComp()
+{
+    languageBox.removeListener (this);
+    checkVersionToggle->removeListener (this);
+}
+
+juce::String GroltPrefsComp::getRestartNotice (const juce::String& code)
+{
+    // Written in their own language on purpose: the tables of the new language are not the ones
+    // this panel was made with.
+    if (code == "en")
+        return "The language will change when Grolt will be restarted";
+    if (code == "es")
+        return juce::String (juce::CharPointer_UTF8 ("El idioma cambiar\xc3\xa1 cuando se reiniciar\xc3\xa1 Grolt"));
+    if (code == "fr")
+        return juce::String (juce::CharPointer_UTF8 ("La langue sera mise \xc3\xa0 jour \xc3\xa0 la prochaine ouverture de Grolt"));
+    if (code == "pt")
+        return juce::String (juce::CharPointer_UTF8 ("O idioma ser\xc3\xa1 alterado quando Grolt for reciniciado"));
+    return {};
+}
+
+void GroltPrefsComp::resized()
+{
+    auto r = getLocalBounds().reduced (4);
+    r.removeFromTop (30);
+    languageRow->setBounds (r.removeFromTop (20));
+    restartLabel.setBounds (r.removeFromTop (20));
+    r.removeFromTop (20);
+    checkVersionToggle->setBounds (r.removeFromTop (20).withTrimmedLeft ((int) ((float) r.getWidth() * 0.1f)));
+}
+
+void GroltPrefsComp::buttonClicked (juce::Button* button)
+{
+    if (button == checkVersionToggle.get())
+        editor.setCheckVersionOnStartup (checkVersionToggle->getToggleState());
+}
+
+void GroltPrefsComp::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &languageBox)
+        return;
+
+    const auto name = languageNames[languageBox.getSelectedId() - 1]; // empty when nothing is selected
+    const auto lower = name.toLowerCase();
+    const auto code = lower.startsWith ("port") ? juce::String ("pt") : lower.substring (0, 2);
+
+    editor.getLocalisedStringsManager().setLanguage (code);
+
+    const auto notice = getRestartNotice (code);
+
+    if (notice.isNotEmpty())
+    {
+        restartLabel.setText (notice, juce::dontSendNotification);
+        restartLabel.setVisible (true);
+    }
+
+    resized();
+}

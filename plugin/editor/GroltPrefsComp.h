@@ -1,0 +1,61 @@
+#pragma once
+
+#include "framework/gui/widgets/ExtendedComboBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class GroltEditor;
+
+/** The "Preferences" tab of the About window: the interface language and the update check at
+    start-up, both written to the settings file at once. A new language shows in texts made after
+    the change, so the panel says, in the chosen language, that it needs a restart. Laid out in
+    plain pixels; it does not scale with the editor.
+*/
+class GroltPrefsComp : public juce::Component,
+                       public juce::Button::Listener,
+                       public juce::ComboBox::Listener
+{
+public:
+    /** A label on the left, a control on the right. */
+    class SettingComp : public juce::Component
+    {
+    public:
+        SettingComp (const juce::String& labelText, float controlProportion, juce::Component& control);
+
+        juce::Label& getLabel() noexcept { return label; }
+        void resized() override;
+
+    private:
+        juce::Label label;
+        juce::Component& control;
+        float controlProportion;
+
+        JUCE_DECLARE_NON_COPYABLE (SettingComp)
+    };
+
+    explicit GroltPrefsComp (GroltEditor& editor);
+    ~GroltPrefsComp() override;
+
+    /** The notice shown after choosing a language, in that language; empty for an unknown code. */
+    static juce::String getRestartNotice (const juce::String& code);
+
+    juce::ComboBox& getLanguageBox() noexcept { return languageBox; }
+    juce::ToggleButton& getCheckVersionToggle() noexcept { return *checkVersionToggle; }
+    juce::Label& getRestartLabel() noexcept { return restartLabel; }
+
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+
+private:
+    GroltEditor& editor;
+    juce::StringArray languageNames;
+    mirvak::ExtendedComboBox languageBox;
+    std::unique_ptr<SettingComp> languageRow;
+    std::unique_ptr<juce::ToggleButton> checkVersionToggle;
+    juce::Label restartLabel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroltPrefsComp)
+};
