@@ -9,12 +9,14 @@ install_packages "${BUILD_PACKAGES[@]}" xvfb xauth
 configure_build
 build_targets grolt-snapshot
 
-SNAPSHOT="$BUILD_DIR/bin/grolt-snapshot"
+# English unless a picture names its language, whatever this machine's locale.
+SNAPSHOT_BIN="$BUILD_DIR/bin/grolt-snapshot"
+SNAPSHOT=("$SNAPSHOT_BIN" --language en)
 DOCS="$ROOT_DIR/docs"
 mkdir -p "$DOCS"
 
-"$SNAPSHOT" --force "$DOCS/editor.png"
-"$SNAPSHOT" --force --scale 2 \
+"${SNAPSHOT[@]}" --force "$DOCS/editor.png"
+"${SNAPSHOT[@]}" --force --scale 2 \
     --preset "$ROOT_DIR/assets/presets/factory/Filter and Motion/Pulsing Grit.pmpreset" \
     "$DOCS/editor-pulsing-grit@2x.png"
 # The windows, over banks prepared here so that the pictures do not depend on this machine: the
@@ -31,19 +33,25 @@ cp "$FACTORY/Filter and Motion/Slow Sweep.pmpreset" "$BANKS/config/Pelmor/Grolt/
 
 for window in browser save freezer; do
     XDG_CONFIG_HOME="$BANKS/config" MIRVAK_COMMON_DATA_DIR="$BANKS/common" \
-        "$SNAPSHOT" --force --show "$window" \
+        "${SNAPSHOT[@]}" --force --show "$window" \
         --preset "$FACTORY/Filter and Motion/Pulsing Grit.pmpreset" "$DOCS/editor-$window.png"
 done
 
 # The header's presets menu over the same banks, a user preset loaded; the MIDI menu and the
 # learn panel of the drive knob. Menus are placed on a display, so these run under a virtual one.
 XDG_CONFIG_HOME="$BANKS/config" MIRVAK_COMMON_DATA_DIR="$BANKS/common" \
-    xvfb-run -a "$SNAPSHOT" --force --show presets-menu \
+    xvfb-run -a "${SNAPSHOT[@]}" --force --show presets-menu \
     --preset "$BANKS/config/Pelmor/Grolt/presets/My Drums/Crunchy Snare.pmpreset" "$DOCS/editor-presets-menu.png"
 for popup in midi-menu midi-learn; do
     XDG_CONFIG_HOME="$BANKS/config" MIRVAK_COMMON_DATA_DIR="$BANKS/common" \
-        xvfb-run -a "$SNAPSHOT" --force --show "$popup" \
+        xvfb-run -a "${SNAPSHOT[@]}" --force --show "$popup" \
         --preset "$FACTORY/Filter and Motion/Pulsing Grit.pmpreset" "$DOCS/editor-$popup.png"
 done
+
+# The Preferences in each language; the release notes of an example update.
+for code in en fr es pt; do
+    "$SNAPSHOT_BIN" --language "$code" --force --show prefs "$DOCS/editor-prefs-$code.png"
+done
+"${SNAPSHOT[@]}" --force --show change-log "$DOCS/editor-change-log.png"
 
 say "pictures written to $DOCS"

@@ -26,7 +26,8 @@ GroltPrefsComp::GroltPrefsComp (GroltEditor& editorToUse) : editor (editorToUse)
 {
     // Each language is named in itself, so a user who cannot read the current one finds theirs.
     languageNames = { "English", juce::String (juce::CharPointer_UTF8 ("Espa\xc3\xb1ol")),
-                      juce::String (juce::CharPointer_UTF8 ("Fran\xc3\xa7" "ais")),
+                      juce::String (juce::CharPointer_UTF8 ("Fran\xc3\xa7"
+                                                            "ais")),
                       juce::String (juce::CharPointer_UTF8 ("Portugu\xc3\xaas (br)")) };
 
     languageBox.addItemList (languageNames, 1);
@@ -72,7 +73,8 @@ juce::String GroltPrefsComp::getRestartNotice (const juce::String& code)
     if (code == "es")
         return juce::String (juce::CharPointer_UTF8 ("El idioma cambiar\xc3\xa1 cuando se reiniciar\xc3\xa1 Grolt"));
     if (code == "fr")
-        return juce::String (juce::CharPointer_UTF8 ("La langue sera mise \xc3\xa0 jour \xc3\xa0 la prochaine ouverture de Grolt"));
+        return juce::String (
+            juce::CharPointer_UTF8 ("La langue sera mise \xc3\xa0 jour \xc3\xa0 la prochaine ouverture de Grolt"));
     if (code == "pt")
         return juce::String (juce::CharPointer_UTF8 ("O idioma ser\xc3\xa1 alterado quando Grolt for reciniciado"));
     return {};
