@@ -1,5 +1,9 @@
 // Microbenchmarks of each stage and of the whole processBlock. Each reports ns per stereo frame
 // and the multiple of realtime it runs at on one core.
+//
+// Every timed block is fresh audio: the input walks through a long noise recording made before the
+// timing starts. A block repeated over and over would let the branch predictor learn the signal
+// and report less than a host pays.
 
 #include "plugin/BitCrusher.h"
 #include "plugin/DriveStage.h"
@@ -38,13 +42,39 @@ namespace
         return names[index];
     }
 
-    void fillNoise (juce::AudioBuffer<float>& b)
+    /** Stereo white noise at ±0.8, long enough (2^19 frames, 11 s at 48 kHz) that no
+        predictor learns it. */
+    const juce::AudioBuffer<float>& longNoise()
     {
-        juce::Random random (1);
-        for (int ch = 0; ch < b.getNumChannels(); ++ch)
-            for (int i = 0; i < b.getNumSamples(); ++i)
-                b.setSample (ch, i, random.nextFloat() * 1.6f - 0.8f);
+        static const juce::AudioBuffer<float> noise = []
+        {
+            juce::AudioBuffer<float> b (2, 1 << 19);
+            juce::Random random (1);
+            for (int ch = 0; ch < b.getNumChannels(); ++ch)
+                for (int i = 0; i < b.getNumSamples(); ++i)
+                    b.setSample (ch, i, random.nextFloat() * 1.6f - 0.8f);
+            return b;
+        }();
+        return noise;
     }
+
+    /** Hands out consecutive blocks of the long noise, wrapping at its end. */
+    struct FreshInput
+    {
+        explicit FreshInput (int blockSize) : block (blockSize) {}
+
+        void next (juce::AudioBuffer<float>& buffer)
+        {
+            const auto& noise = longNoise();
+            if (position + block > noise.getNumSamples())
+                position = 0;
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                buffer.copyFrom (ch, 0, noise, ch % 2, position, block);
+            position += block;
+        }
+
+        int block, position = 0;
+    };
 
     void report (benchmark::State& state, double sampleRate, int frames)
     {
@@ -68,21 +98,19 @@ static void BM_ProcessBlock (benchmark::State& state)
         p.getParamById (id)->setValue (v, mirvak::ChangeSource::Restore, nullptr);
     p.prepareToPlay (rate, block);
 
-    juce::AudioBuffer<float> source (2, block), buffer (2, block);
-    fillNoise (source);
+    juce::AudioBuffer<float> buffer (2, block);
+    FreshInput input (block);
     juce::MidiBuffer midi;
 
     for (int i = 0; i < 64; ++i) // settle the ramps
     {
-        buffer.makeCopyOf (source, true);
+        input.next (buffer);
         p.processBlock (buffer, midi);
     }
 
     for (auto _ : state)
     {
-        for (int ch = 0; ch < 2; ++ch)
-            buffer.copyFrom (ch, 0, source, ch, 0, block);
-
+        input.next (buffer);
         p.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
@@ -100,13 +128,13 @@ static void BM_Drive (benchmark::State& state)
 {
     DriveStage drive;
     drive.prepare (48000.0, 512);
-    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
-    fillNoise (source);
+    juce::AudioBuffer<float> buffer (2, 512);
+    FreshInput input (512);
     std::vector<float> lfo (512, 0.3f);
 
     for (auto _ : state)
     {
-        buffer.makeCopyOf (source, true);
+        input.next (buffer);
         if (state.range (0) == 0)
             drive.process (buffer, 512, 0.7f);
         else
@@ -118,17 +146,17 @@ static void BM_Drive (benchmark::State& state)
 }
 BENCHMARK (BM_Drive)->Arg (0)->Arg (1);
 
-/** Runs one stage over a fresh copy of the same noise block per iteration. */
+/** Runs one stage over the next block of the long noise per iteration. */
 template <typename Process>
 void runStage (benchmark::State& state, Process&& process)
 {
-    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
-    fillNoise (source);
+    juce::AudioBuffer<float> buffer (2, 512);
+    FreshInput input (512);
     std::vector<float> lfo (512, 0.3f);
 
     for (auto _ : state)
     {
-        buffer.makeCopyOf (source, true);
+        input.next (buffer);
         process (buffer, lfo.data());
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
@@ -169,13 +197,13 @@ static void BM_LowPassLadder (benchmark::State& state)
     GroltLowPassFilter left, right;
     left.prepare (48000.0f, 512);
     right.prepare (48000.0f, 512);
-    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
-    fillNoise (source);
+    juce::AudioBuffer<float> buffer (2, 512);
+    FreshInput input (512);
     float cutoff = 1800.0f;
 
     for (auto _ : state)
     {
-        buffer.makeCopyOf (source, true);
+        input.next (buffer);
         // arg 1: the cutoff moves every sample, as under LFO modulation
         for (int i = 0; i < 512; ++i)
         {
@@ -196,12 +224,12 @@ BENCHMARK (BM_LowPassLadder)->Arg (0)->Arg (1);
 // Baseline: a plain stereo gain, the floor any processing is measured against.
 static void BM_BaselineGain (benchmark::State& state)
 {
-    juce::AudioBuffer<float> source (2, 512), buffer (2, 512);
-    fillNoise (source);
+    juce::AudioBuffer<float> buffer (2, 512);
+    FreshInput input (512);
 
     for (auto _ : state)
     {
-        buffer.makeCopyOf (source, true);
+        input.next (buffer);
         buffer.applyGain (0.5f);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }

@@ -1,7 +1,8 @@
 // grolt-host-bench: loads plugin binaries through JUCE's hosting classes, as a host would, and
 // times the same audio through each in one run: Grolt's VST3 and LV2 builds and LV2 peers from
-// Debian, with a trivial gain plugin as the floor. Prints a table of ns per frame, multiples of
-// realtime and ratios to the floor and to each peer.
+// Debian, with a trivial gain plugin as the floor. The audio is a long noise recording walked
+// block by block, never one block repeated, so no plugin's branches learn the signal. Prints a table of ns per frame,
+// multiples of realtime and ratios to the floor and to each peer.
 //
 // Usage: grolt-host-bench [--seconds S] [--rate R] [--block N]
 
@@ -31,7 +32,8 @@ namespace
         double nsPerFrame = 0.0;
     };
 
-    Result measure (juce::AudioPluginFormatManager& formats, const Entry& entry, double rate, int block, double seconds)
+    Result measure (juce::AudioPluginFormatManager& formats, const Entry& entry, const juce::AudioBuffer<float>& noise,
+                    double rate, int block, double seconds)
     {
         Result result { entry };
         juce::OwnedArray<juce::PluginDescription> found;
@@ -64,21 +66,22 @@ namespace
         plugin->prepareToPlay (rate, block);
         result.channels = std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
 
-        juce::AudioBuffer<float> source (std::max (result.channels, 1), block), buffer (source.getNumChannels(), block);
-        juce::Random random (7);
-        for (int ch = 0; ch < source.getNumChannels(); ++ch)
-            for (int i = 0; i < block; ++i)
-                source.setSample (ch, i, random.nextFloat() * 1.6f - 0.8f);
+        const int blocksPerRun = std::max (1, (int) (seconds * rate / block));
+        const auto& source = noise;
+        juce::AudioBuffer<float> buffer (std::max (result.channels, 1), block);
 
         juce::MidiBuffer midi;
-        const int blocksPerRun = std::max (1, (int) (seconds * rate / block));
+        int position = 0;
         auto runOnce = [&]
         {
             const auto start = std::chrono::steady_clock::now();
             for (int b = 0; b < blocksPerRun; ++b)
             {
+                if (position + block > source.getNumSamples())
+                    position = 0;
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                    buffer.copyFrom (ch, 0, source, ch, 0, block);
+                    buffer.copyFrom (ch, 0, source, ch % source.getNumChannels(), position, block);
+                position += block;
                 plugin->processBlock (buffer, midi);
                 midi.clear();
             }
@@ -135,36 +138,45 @@ int main (int argc, char* argv[])
     juce::AudioPluginFormatManager formats;
     formats.addDefaultFormats();
 
-    // Worst case: every depth at 100 %, random LFO, filter on with resonance.
-    const std::vector<std::pair<juce::String, float>> worst = {
-        { "Drive", 0.7f },
-        { "Crush", 0.45f },
-        { "Downsamp", 0.3f },
-        { "Lowpass Res", 0.7f },
-        { "Drive Mod Depth", 1.0f },
-        { "Crush Mod Depth", 1.0f },
-        { "Downsamp Mod Depth", 1.0f },
-        { "Filter Freq Mod Depth", 1.0f },
-        { "Filter Res Mod Depth", 1.0f },
-        { "LFO Free Rate", 0.6f },
-        { "LFO Waveform", 1.0f },
+    // Heavy: drive 70 %, crush 45 %, downsamp 30 %, low-pass at 1800 Hz (0.5736 on the skewed
+    // range) with resonance 0.7. Worst: heavy with every depth at 100 % and the LFO at 3 Hz.
+    const std::vector<std::pair<juce::String, float>> heavy = {
+        { "Drive", 0.7f },           { "Crush", 0.45f },      { "Downsamp", 0.3f },
+        { "Lowpass Freq", 0.5736f }, { "Lowpass Res", 0.7f },
     };
+    auto worst = heavy;
+    for (const char* depth :
+         { "Drive Mod Depth", "Crush Mod Depth", "Downsamp Mod Depth", "Filter Freq Mod Depth", "Filter Res Mod Depth" })
+        worst.push_back ({ depth, 1.0f });
+    worst.push_back ({ "LFO Free Rate", 0.6f });
+    auto worstSine = worst, worstRand = worst;
+    worstSine.push_back ({ "LFO Waveform", 0.0f });
+    worstRand.push_back ({ "LFO Waveform", 1.0f });
 
-    const std::vector<Entry> entries = {
-        { "Grolt (defaults)", "VST3", GROLT_VST3_PATH, {}, false, true },
-        { "Grolt (worst case)", "VST3", GROLT_VST3_PATH, worst, false, true },
-        { "Grolt (defaults)", "LV2", GROLT_LV2_URI, {}, false, true },
-        { "Grolt (worst case)", "LV2", GROLT_LV2_URI, worst, false, true },
-        { "mda Degrade", "LV2", "http://drobilla.net/plugins/mda/Degrade", {} },
-        { "mda Overdrive", "LV2", "http://drobilla.net/plugins/mda/Overdrive", {} },
-        { "Calf Crusher", "LV2", "http://calf.sourceforge.net/plugins/Crusher", {} },
-        { "Calf Saturator", "LV2", "http://calf.sourceforge.net/plugins/Saturator", {} },
-        { "eg-amp (floor)", "LV2", "http://lv2plug.in/plugins/eg-amp", {}, true },
-    };
+    std::vector<Entry> entries;
+    for (const char* format : { "VST3", "LV2" })
+    {
+        const juce::String id = juce::String (format) == "VST3" ? GROLT_VST3_PATH : GROLT_LV2_URI;
+        entries.push_back ({ "Grolt (defaults)", format, id, {}, false, true });
+        entries.push_back ({ "Grolt (heavy)", format, id, heavy, false, true });
+        entries.push_back ({ "Grolt (worst, sine)", format, id, worstSine, false, true });
+        entries.push_back ({ "Grolt (worst, rand)", format, id, worstRand, false, true });
+    }
+    entries.push_back ({ "mda Degrade", "LV2", "http://drobilla.net/plugins/mda/Degrade", {} });
+    entries.push_back ({ "mda RezFilter", "LV2", "http://drobilla.net/plugins/mda/RezFilter", {} });
+    entries.push_back ({ "Calf Crusher", "LV2", "http://calf.sourceforge.net/plugins/Crusher", {} });
+    entries.push_back ({ "eg-amp (floor)", "LV2", "http://lv2plug.in/plugins/eg-amp", {}, true });
+
+    // 2^19 frames of stereo noise at ±0.8 (11 s at 48 kHz), made before any timing.
+    juce::AudioBuffer<float> noise (2, 1 << 19);
+    juce::Random random (7);
+    for (int ch = 0; ch < noise.getNumChannels(); ++ch)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (ch, i, random.nextFloat() * 1.6f - 0.8f);
 
     std::vector<Result> results;
     for (const auto& e : entries)
-        results.push_back (measure (formats, e, rate, block, seconds));
+        results.push_back (measure (formats, e, noise, rate, block, seconds));
 
     double floorPerStereoFrame = 0.0;
     for (const auto& r : results)
