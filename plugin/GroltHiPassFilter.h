@@ -28,6 +28,12 @@ public:
         return cutoffChanged || resonanceChanged;
     }
 
+    /** Runs this ladder on l and `right` on r side by side, one lane each of a vector register,
+        with setParameters (cutoff[i], resonance[i]) before each sample; `right` ends with this
+        ladder's coefficients. Lane by lane the arithmetic is processSample's, so are the results. */
+    void processStereo (GroltHiPassFilter& right, float* l, float* r, const float* cutoff, const float* resonance,
+                        int numSamples) noexcept;
+
     /** Takes another filter's coefficients, as if it had been given the same updates. */
     void mirrorCoefficients (const GroltHiPassFilter& other) noexcept
     {

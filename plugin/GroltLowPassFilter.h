@@ -32,6 +32,13 @@ public:
         return cutoffChanged || resonanceChanged;
     }
 
+    /** Runs this ladder on l and `right` on r side by side, one lane each of a vector register,
+        with setParameters (cutoff[i], resonance[i]) before each sample; `right` ends with this
+        ladder's coefficients. Lane by lane the arithmetic is processSample's, so are the results:
+        the two channels' feedback chains overlap instead of waiting for each other. */
+    void processStereo (GroltLowPassFilter& right, float* l, float* r, const float* cutoff, const float* resonance,
+                        int numSamples) noexcept;
+
     /** Takes another filter's coefficients, as if it had been given the same updates. */
     void mirrorCoefficients (const GroltLowPassFilter& other) noexcept
     {

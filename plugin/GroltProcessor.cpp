@@ -400,11 +400,18 @@ void GroltProcessor::runLadders (Ladder& left, Ladder& right, juce::AudioBuffer<
 
     // Both channels see the same cutoff and resonance: the right ladder mirrors the left one's
     // coefficients when they change, and running the channels side by side lets their feedback
-    // chains overlap. While no fade runs the ladders are called directly.
+    // chains overlap. While no fade runs the ladders run as one, a lane each of a vector register.
     auto& rightFilter = *switchableFilters[1];
     auto* l = buffer.getWritePointer (0);
     auto* r = buffer.getWritePointer (1);
     right.mirrorCoefficients (left);
+
+    // Steadiness only changes inside the switchable filters' own processing.
+    if (leftFilter.isSteady() && rightFilter.isSteady())
+    {
+        left.processStereo (right, l, r, cutoff, resonance, numSamples);
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

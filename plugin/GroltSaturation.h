@@ -1,6 +1,18 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+/** Four floats, or four 32-bit integers, in one vector register: GCC and Clang vector extensions,
+    which compile to SSE on x86-64 and to NEON on ARM. */
+typedef float GroltFloat4 __attribute__ ((vector_size (16)));
+typedef std::int32_t GroltInt4 __attribute__ ((vector_size (16)));
+
+inline GroltFloat4 groltSplat (float v) noexcept
+{
+    return GroltFloat4 { v, v, v, v };
+}
 
 /** The saturation curve shared by the drive stage and the filters' stage states.
 
@@ -13,14 +25,49 @@ struct GroltSaturation
     static constexpr float positiveScale = 2.0f * (1.0f - 0.00001f);
     static constexpr float negativeScale = -2.0f * (1.0f + 0.00001f);
 
-    /** Written without branches so that loops over samples vectorise: for x ≥ 0 it is
-        p ÷ (p + 12) with a = positiveScale · x, for x < 0 the negative of the same with
-        a = negativeScale · x (the same products, as multiplication is symmetric in sign). */
+    /** For x ≥ 0 it is p ÷ (p + 12) with a = positiveScale · x, for x < 0 the negative of the same
+        with a = negativeScale · x (the same products, as multiplication is symmetric in sign).
+        The sign picks the scale and goes back on the result through bit operations, never a
+        jump: on audio the sign is a coin toss that a branch would mispredict half the time. */
     static inline float shape (float x) noexcept
     {
-        const float magnitudeScale = std::signbit (x) ? -negativeScale : positiveScale;
-        const float a = magnitudeScale * std::abs (x);
+        const std::uint32_t bits = toBits (x);
+        const std::uint32_t sign = bits & 0x80000000u;
+        const std::uint32_t negative = 0u - (bits >> 31);
+        const std::uint32_t scaleBits = positiveBits() ^ ((positiveBits() ^ negativeBits()) & negative);
+        const float a = fromBits (scaleBits) * fromBits (bits & 0x7fffffffu);
         const float p = ((a + 3.0f) * a + 6.0f) * a;
-        return std::copysign (p / (p + 12.0f), x);
+        return fromBits (toBits (p / (p + 12.0f)) | sign); // the quotient is never negative
     }
+
+    /** shape() on each lane, with the same operations in the same order (the same results). */
+    static inline GroltFloat4 shape (GroltFloat4 x) noexcept
+    {
+        const auto bits = (GroltInt4) x;
+        const GroltInt4 sign = bits & (std::int32_t) 0x80000000u;
+        const GroltInt4 negative = bits >> 31;
+        const auto positive = (std::int32_t) positiveBits(), flip = (std::int32_t) (positiveBits() ^ negativeBits());
+        const GroltInt4 scaleBits = GroltInt4 { positive, positive, positive, positive } ^ (flip & negative);
+        const GroltFloat4 a = (GroltFloat4) scaleBits * (GroltFloat4) (bits & 0x7fffffff);
+        const GroltFloat4 p = ((a + 3.0f) * a + 6.0f) * a;
+        return (GroltFloat4) ((GroltInt4) (p / (p + 12.0f)) | sign);
+    }
+
+private:
+    static inline std::uint32_t toBits (float f) noexcept
+    {
+        std::uint32_t b;
+        std::memcpy (&b, &f, sizeof (b));
+        return b;
+    }
+
+    static inline float fromBits (std::uint32_t b) noexcept
+    {
+        float f;
+        std::memcpy (&f, &b, sizeof (f));
+        return f;
+    }
+
+    static inline std::uint32_t positiveBits() noexcept { return toBits (positiveScale); }
+    static inline std::uint32_t negativeBits() noexcept { return toBits (-negativeScale); }
 };
