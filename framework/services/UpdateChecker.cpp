@@ -160,8 +160,10 @@ UpdateChecker::~UpdateChecker()
 
 void UpdateChecker::setBaseUrl (const juce::URL& url)
 {
+    // Moved from a copy: JUCE's URL copy-assignment passes a null pointer to memcpy when the
+    // address has no post data (undefined behaviour); copy-construction and moving do not.
     const juce::ScopedLock sl (resultLock);
-    baseUrl = url;
+    baseUrl = juce::URL (url);
 }
 
 juce::URL UpdateChecker::getBaseUrl() const
@@ -277,7 +279,7 @@ void UpdateChecker::run()
     {
         const juce::ScopedLock sl (resultLock);
         results = {};
-        base = baseUrl;
+        base = juce::URL (baseUrl);
     }
 
     // A short pause first, so that opening the editor is not slowed by the request.
