@@ -199,21 +199,18 @@ static void BM_LowPassLadder (benchmark::State& state)
     right.prepare (48000.0f, 512);
     juce::AudioBuffer<float> buffer (2, 512);
     FreshInput input (512);
-    float cutoff = 1800.0f;
+    std::vector<float> cutoff (512, 1800.0f), resonance (512, 0.7f);
+
+    // arg 1: the cutoff moves every sample, as under LFO modulation
+    if (state.range (0) == 1)
+        for (int i = 0; i < 512; ++i)
+            cutoff[(size_t) i] = 1800.0f + (float) (i & 63);
 
     for (auto _ : state)
     {
         input.next (buffer);
-        // arg 1: the cutoff moves every sample, as under LFO modulation
-        for (int i = 0; i < 512; ++i)
-        {
-            if (state.range (0) == 1)
-                cutoff = 1800.0f + (float) (i & 63);
-            left.setParameters (cutoff, 0.7f);
-            right.setParameters (cutoff, 0.7f);
-            buffer.getWritePointer (0)[i] = left.processSample (buffer.getReadPointer (0)[i]);
-            buffer.getWritePointer (1)[i] = right.processSample (buffer.getReadPointer (1)[i]);
-        }
+        left.processStereo (right, buffer.getWritePointer (0), buffer.getWritePointer (1), cutoff.data(),
+                            resonance.data(), 512);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 

@@ -15,7 +15,10 @@ namespace mirvak
 class GainSmoother
 {
 public:
-    explicit GainSmoother (int stepsToUse = 256, float initial = 1.0f) noexcept : steps (stepsToUse), current (initial)
+    explicit GainSmoother (int stepsToUse = 256, float initial = 1.0f) noexcept
+        : steps (stepsToUse),
+          current (initial),
+          reciprocal (stepsToUse > 0 && (stepsToUse & (stepsToUse - 1)) == 0 ? 1.0f / (float) stepsToUse : 0.0f)
     {
     }
 
@@ -28,7 +31,10 @@ public:
         if (target == current)
             return target;
 
-        const float next = current + (target - current) / (float) steps;
+        // Dividing by a power of two is the same as multiplying by its reciprocal, bit for bit,
+        // and this chain runs once per sample: a division would stall it.
+        const float distance = target - current;
+        const float next = current + (reciprocal != 0.0f ? distance * reciprocal : distance / (float) steps);
         current = std::abs (current - target) <= closeEnough ? target : next;
         return next;
     }
@@ -42,6 +48,7 @@ public:
 private:
     int steps;
     float current;
+    float reciprocal; // 1 ÷ steps when steps is a power of two, else 0
 };
 
 } // namespace mirvak
