@@ -27,15 +27,21 @@ public:
             g4 = coefficients.g * coefficients.g * coefficients.g * coefficients.g;
 
         if (cutoffChanged || resonanceChanged)
+        {
             n = 1.0f / (1.0f + coefficients.k * g4);
+            rowsCurrent = false;
+        }
 
         return cutoffChanged || resonanceChanged;
     }
 
     /** Runs this ladder on l and `right` on r side by side, one lane each of a vector register,
         with setParameters (cutoff[i], resonance[i]) before each sample; `right` ends with this
-        ladder's coefficients. Lane by lane the arithmetic is processSample's, so are the results:
-        the two channels' feedback chains overlap instead of waiting for each other. */
+        ladder's coefficients. While the parameters move, lane by lane the arithmetic is
+        processSample's, so are the results. When they stay put for the whole block, each sample
+        is the same ladder folded into linear maps from the previous states (see Rows), which
+        shortens the wait from one sample to the next; the results then differ from
+        processSample's by rounding only. */
     void processStereo (GroltLowPassFilter& right, float* l, float* r, const float* cutoff, const float* resonance,
                         int numSamples) noexcept;
 
@@ -45,13 +51,29 @@ public:
         coefficients = other.coefficients;
         g4 = other.g4;
         n = other.n;
+        rows = other.rows;
+        rowsCurrent = other.rowsCurrent;
     }
 
     const GroltLadderCoefficients& getCoefficients() const noexcept { return coefficients; }
     bool isPrepared() const noexcept { return prepared; }
 
 private:
+    /** One sample of the ladder as linear maps from the input and the previous states: column
+        `in`, `s1` .. `s4` give the four new stage states before saturation (lanes 0 to 3), `y`
+        the output before its gain. */
+    struct Rows
+    {
+        GroltFloat4 in {}, s1 {}, s2 {}, s3 {}, s4 {}, y {};
+        float yIn = 0.0f;
+    };
+
+    void updateRows() noexcept;
+    void processSteady (GroltLowPassFilter& right, float* l, float* r, int numSamples) noexcept;
+
     GroltLadderCoefficients coefficients;
+    Rows rows;
+    bool rowsCurrent = false;
     float g4 = 0.0f, n = 1.0f;
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
     bool prepared = false;

@@ -33,6 +33,7 @@ namespace
         float cutoff, resonance, freqDepth, resDepth;
         int waveform; // Lfo modes 0..2; 4: random steps
         float inputScale;
+        float tolerance = 1.0e-6f; // of full scale
     };
 
     /** The LFO signal the processor would compute: table modes from Lfo, random steps held
@@ -153,6 +154,10 @@ TEST (GroltPlainReference, StereoLaddersRenderWhatThePlainLaddersRender)
         { "worst tri",          false, 1800.0f,  0.7f, 1.0f, 1.0f, 2, 1.0f },
         { "worst rand",         false, 1800.0f,  0.7f, 1.0f, 1.0f, 4, 1.0f },
         { "loud, resonance 1",  false, 20000.0f, 1.0f, 0.5f, 0.0f, 0, 8.0f },
+        // Settled parameters take the folded form, whose rounding differs: full resonance at the
+        // top of the range or with loud input shows it a little more (about 2e-6 measured).
+        { "settled, top",       false, 20000.0f, 1.0f, 0.0f, 0.0f, 0, 1.0f, 1.0e-5f },
+        { "settled, loud, low", false, 100.0f,   1.0f, 0.0f, 0.0f, 0, 8.0f, 1.0e-5f },
         { "hipass defaults",    true,  20.0f,    0.0f, 0.0f, 0.0f, 0, 1.0f },
         { "hipass worst sine",  true,  1800.0f,  0.7f, 1.0f, 1.0f, 0, 1.0f },
         { "hipass worst rand",  true,  1800.0f,  0.7f, 1.0f, 1.0f, 4, 1.0f },
@@ -165,6 +170,6 @@ TEST (GroltPlainReference, StereoLaddersRenderWhatThePlainLaddersRender)
         {
             const float d = c.hiPass ? largestDifference<GroltHiPassFilter, plain::HiPass> (c, rate)
                                      : largestDifference<GroltLowPassFilter, plain::LowPass> (c, rate);
-            EXPECT_LE (d, 1.0e-6f) << c.name << " at " << rate << " Hz";
+            EXPECT_LE (d, c.tolerance) << c.name << " at " << rate << " Hz";
         }
 }
