@@ -31,11 +31,14 @@ TSAN_DIR="$ROOT_DIR/build-tsan"
 say "ThreadSanitizer build of the stress test in $TSAN_DIR"
 cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
       -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="thread"
-cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests
+cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests mirvak_services_tests
 say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
 "$TSAN_DIR/tests/grolt_stress_tests"
 say "opening and closing the editor under TSan while the host automates; browser scans, the freezer, the bars"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_gui_tests" \
     --gtest_filter='EditorLifetime.*:EditorFixture.ChangesFromOtherThreads*:FreezerFixture.FlagsChangedElsewhere*:BrowserFixture.ALinkCycle*:BrowserFixture.ABrowserOnFiveThousand*:PresetsBrowserInTheEditor.*:HeaderFixture.TheModifiedMarkFromOtherThreads*:FooterFixture.LearnFromTheMenu*:FooterFixture.EveryWayOutOfLearnMode*'
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/grolt_plugin_tests" --gtest_filter='GroltEditorLifetime.*'
+say "the update checker's thread under TSan: checks, stops during a silent request, editors closing"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_services_tests" \
+    --gtest_filter='CheckerFixture.*:EditorUpdateFixture.*'
 
