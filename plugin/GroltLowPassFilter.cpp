@@ -53,13 +53,14 @@ void GroltLowPassFilter::updateRows() noexcept
     const Weights a3 = combine (1.0, t2, -e, o3);
     const Weights s4Next = combine (g, o3, -e, y);
 
-    GroltFloat4* columns[] = { &rows.in, &rows.s1, &rows.s2, &rows.s3, &rows.s4 };
-
     for (size_t j = 0; j < 5; ++j)
-        *columns[j] = GroltFloat4 { (float) a1[j], (float) s2Next[j], (float) a3[j], (float) s4Next[j] };
+    {
+        const auto a1j = (float) a1[j], a3j = (float) a3[j], s2j = (float) s2Next[j], s4j = (float) s4Next[j];
+        rows.saturated[j] = GroltFloat4 { a1j, a3j, a1j, a3j };
+        rows.linear[j] = GroltFloat4 { s2j, s4j, s2j, s4j };
+        rows.output[j] = groltSplat ((float) y[j]);
+    }
 
-    rows.y = GroltFloat4 { (float) y[1], (float) y[2], (float) y[3], (float) y[4] };
-    rows.yIn = (float) y[0];
     rowsCurrent = true;
 }
 
@@ -68,39 +69,34 @@ void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, flo
     if (! rowsCurrent)
         updateRows();
 
-    // Each channel's four states in one register. The path from one sample's states to the next
-    // is one product per state and a sum, then the saturation: y and the chain of stage outputs
-    // are folded into the rows, so they no longer wait for each other.
-    GroltFloat4 left { s1, s2, s3, s4 }, rightStates { right.s1, right.s2, right.s3, right.s4 };
-    const GroltInt4 saturated { -1, 0, -1, 0 };
+    // The saturated states of both channels in one register, the linear ones in another. The path
+    // from one sample's states to the next is a broadcast, a product per state, a sum and one
+    // saturation for both channels: y and the chain of stage outputs are folded into the rows, so
+    // they no longer wait for each other.
+    GroltFloat4 saturated { s1, s3, right.s1, right.s3 }, linear { s2, s4, right.s2, right.s4 };
     const Rows m = rows;
     const float inputGain = coefficients.inputGain, outputGain = coefficients.outputGain;
 
-    auto step = [&m, saturated] (GroltFloat4 states, float in) noexcept
-    {
-        const GroltFloat4 b1 = __builtin_shuffle (states, GroltInt4 { 0, 0, 0, 0 });
-        const GroltFloat4 b2 = __builtin_shuffle (states, GroltInt4 { 1, 1, 1, 1 });
-        const GroltFloat4 b3 = __builtin_shuffle (states, GroltInt4 { 2, 2, 2, 2 });
-        const GroltFloat4 b4 = __builtin_shuffle (states, GroltInt4 { 3, 3, 3, 3 });
-        const GroltFloat4 linear = (m.in * in + m.s1 * b1) + (m.s2 * b2 + (m.s3 * b3 + m.s4 * b4));
-        const GroltFloat4 shaped = GroltSaturation::shape (linear);
-        return (GroltFloat4) (((GroltInt4) shaped & saturated) | ((GroltInt4) linear & ~saturated));
-    };
+    auto combine = [] (const std::array<GroltFloat4, 5>& w, GroltFloat4 in, GroltFloat4 b1, GroltFloat4 b2,
+                       GroltFloat4 b3, GroltFloat4 b4) noexcept
+    { return (w[0] * in + w[1] * b1) + (w[2] * b2 + (w[3] * b3 + w[4] * b4)); };
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float inL = inputGain * l[i], inR = inputGain * r[i];
-        const GroltFloat4 pl = m.y * left, pr = m.y * rightStates;
-        const float yl = m.yIn * inL + ((pl[0] + pl[1]) + (pl[2] + pl[3]));
-        const float yr = m.yIn * inR + ((pr[0] + pr[1]) + (pr[2] + pr[3]));
-        left = step (left, inL);
-        rightStates = step (rightStates, inR);
-        l[i] = outputGain * yl;
-        r[i] = outputGain * yr;
+        const GroltFloat4 in = inputGain * GroltFloat4 { l[i], l[i], r[i], r[i] };
+        const GroltFloat4 b1 = __builtin_shuffle (saturated, GroltInt4 { 0, 0, 2, 2 });
+        const GroltFloat4 b3 = __builtin_shuffle (saturated, GroltInt4 { 1, 1, 3, 3 });
+        const GroltFloat4 b2 = __builtin_shuffle (linear, GroltInt4 { 0, 0, 2, 2 });
+        const GroltFloat4 b4 = __builtin_shuffle (linear, GroltInt4 { 1, 1, 3, 3 });
+        const GroltFloat4 out = outputGain * combine (m.output, in, b1, b2, b3, b4);
+        saturated = GroltSaturation::shape (combine (m.saturated, in, b1, b2, b3, b4));
+        linear = combine (m.linear, in, b1, b2, b3, b4);
+        l[i] = out[0];
+        r[i] = out[2];
     }
 
-    s1 = left[0], s2 = left[1], s3 = left[2], s4 = left[3];
-    right.s1 = rightStates[0], right.s2 = rightStates[1], right.s3 = rightStates[2], right.s4 = rightStates[3];
+    s1 = saturated[0], s3 = saturated[1], right.s1 = saturated[2], right.s3 = saturated[3];
+    s2 = linear[0], s4 = linear[1], right.s2 = linear[2], right.s4 = linear[3];
     right.mirrorCoefficients (*this);
 }
 

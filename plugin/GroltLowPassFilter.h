@@ -3,6 +3,8 @@
 #include "GroltLadderCoefficients.h"
 #include "GroltSaturation.h"
 
+#include <array>
+
 #include "framework/dsp/MirvakFilter.h"
 
 /** A four-stage resonant low-pass ladder with the saturation curve on the first and third stage
@@ -59,13 +61,13 @@ public:
     bool isPrepared() const noexcept { return prepared; }
 
 private:
-    /** One sample of the ladder as linear maps from the input and the previous states: column
-        `in`, `s1` .. `s4` give the four new stage states before saturation (lanes 0 to 3), `y`
-        the output before its gain. */
+    /** One sample of the ladder as linear maps from the input and the previous states, laid out
+        for both channels at once: registers hold (s1, s3) of the left and right channels, or
+        (s2, s4), or the output y twice per channel. saturated[j], linear[j] and output[j] are the
+        weights of the input (j = 0) and of s1 .. s4 (j = 1 .. 4) in each lane. */
     struct Rows
     {
-        GroltFloat4 in {}, s1 {}, s2 {}, s3 {}, s4 {}, y {};
-        float yIn = 0.0f;
+        std::array<GroltFloat4, 5> saturated {}, linear {}, output {};
     };
 
     void updateRows() noexcept;
