@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
     struct Run
@@ -74,6 +76,7 @@ TEST (GroltSnapshot, BadRequestsGetOneLineAndKeepExistingFiles)
         { { "--size", "750by316", fresh }, 2, "--size must look like" },
         { { "--scale", "9", fresh }, 2, "--scale must be" },
         { { "--show", "mixer", fresh }, 2, "--show must be one of browser, save" },
+        { { "--language", "de", fresh }, 2, "--language must be one of en, fr, es, pt" },
         { { "--set", "drvie=10", fresh }, 2, "did you mean 'drive'" },
         { { fresh, fresh }, 2, "too many arguments" },
         { { tmp.file ("picture.jpg").getFullPathName() }, 2, "must be a .png" },
@@ -109,7 +112,8 @@ TEST (GroltSnapshot, DrawsEachFrameworkWindowOpenInTheEditor)
     const auto plain = juce::ImageFileFormat::loadFrom (plainFile);
     ASSERT_TRUE (plain.isValid());
 
-    for (const auto* name : { "browser", "save", "freezer", "about", "midi-browser", "midi-save" })
+    for (const auto* name :
+         { "browser", "save", "freezer", "about", "prefs", "tips", "midi-browser", "midi-save", "change-log" })
     {
         const auto out = tmp.file (juce::String (name) + ".png");
         const auto run = runSnapshot ({ "--show", name, out.getFullPathName() });
@@ -147,4 +151,35 @@ TEST (GroltSnapshot, DrawsEachFrameworkWindowOpenInTheEditor)
 
         EXPECT_GT (changed, 1000) << name << ": nothing is drawn over the editor";
     }
+}
+
+TEST (GroltSnapshot, DrawsTheInterfaceInTheLanguageAsked)
+{
+    TempFolder tmp;
+    std::map<juce::String, juce::Image> pictures;
+
+    for (const auto* code : { "en", "fr", "es", "pt" })
+    {
+        const auto out = tmp.file (juce::String (code) + ".png");
+        const auto run = runSnapshot ({ "--language", code, "--show", "prefs", out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << code << ": " << run.output;
+        pictures[code] = juce::ImageFileFormat::loadFrom (out);
+        ASSERT_TRUE (pictures[code].isValid()) << code;
+    }
+
+    // The tab names and the switch's text differ between every two languages.
+    for (const auto* a : { "en", "fr", "es", "pt" })
+        for (const auto* b : { "en", "fr", "es", "pt" })
+        {
+            if (juce::String (a) >= juce::String (b))
+                continue;
+
+            int changed = 0;
+
+            for (int y = 0; y < 316; ++y)
+                for (int x = 0; x < 750; ++x)
+                    changed += pictures[a].getPixelAt (x, y) != pictures[b].getPixelAt (x, y) ? 1 : 0;
+
+            EXPECT_GT (changed, 200) << a << " and " << b << " look the same";
+        }
 }
