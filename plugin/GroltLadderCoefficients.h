@@ -54,15 +54,23 @@ struct GroltLadderCoefficients
         return true;
     }
 
+    /** The tan argument updateCutoff() forms for a cutoff in Hz. */
+    float argumentFor (float hz) const noexcept
+    {
+        const float c = std::max (hz, 2.0f);
+        const float limited = nyquist > 0.0f ? std::min (c, nyquist) : c;
+        return std::min (3.14159265f * inverseSampleRate * limited, maxArgument);
+    }
+
+    // tan reaches infinity at half the sample rate, where g and e would become NaN; stopping
+    // the argument just short of π/2 keeps the ladder finite and stable there.
+    static constexpr float maxArgument = 1.5677963f; // 0.998 × π/2
+
 private:
     void updateCutoff() noexcept
     {
         cutoff = nyquist > 0.0f ? std::min (requestedCutoff, nyquist) : requestedCutoff;
-
-        // tan reaches infinity at half the sample rate, where g and e would become NaN; stopping
-        // the argument just short of π/2 keeps the ladder finite and stable there.
-        constexpr float maxArgument = 1.5677963f; // 0.998 × π/2
-        const float argument = std::min (3.14159265f * inverseSampleRate * cutoff, maxArgument);
+        const float argument = argumentFor (requestedCutoff);
         const float d = 2.0f * std::tan (argument);
         g = d / (d + 2.0f);
         e = (d - 2.0f) / (d + 2.0f);

@@ -1,6 +1,9 @@
 #include "GroltLowPassFilter.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 void GroltLowPassFilter::prepare (double sampleRate, int)
 {
@@ -116,46 +119,84 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
         return;
     }
 
+    // While the parameters move the ladder is unfolded, but regrouped so that a sample waits on
+    // the last through fewer operations: y from the powers of g as a sum of products instead of
+    // four chained multiply-adds, and the stage outputs written out from u and the old states, so
+    // o2 and o3 no longer wait for each other. Results differ from processSample's by rounding.
+    // The coefficients and these weights come first, for a chunk of samples at a time: tan as
+    // updateCutoff() takes it (the ladder's resonance turns a last-bit difference in g into more
+    // than 1e-6 at the output), the rest in loops without branches that vectorise, so the sample
+    // loop holds no tan, division or branch.
     GroltFloat4 s1v { s1, right.s1 }, s2v { s2, right.s2 }, s3v { s3, right.s3 }, s4v { s4, right.s4 };
-    GroltFloat4 g {}, e {}, k {}, inputGain {}, outputGain {}, nv {};
+    constexpr int chunk = 64;
+    alignas (16) float d[chunk], g[chunk], g2[chunk], g3[chunk], e[chunk], kg[chunk], f[chunk], fg[chunk], fg2[chunk],
+        inputGain[chunk], outputGain[chunk], nv[chunk];
+    float lastCutoff = std::numeric_limits<float>::quiet_NaN(), lastD = 0.0f; // NaN: the first cutoff differs
 
-    auto loadCoefficients = [&]
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        g = groltSplat (coefficients.g);
-        e = groltSplat (coefficients.e);
-        k = groltSplat (coefficients.k);
-        inputGain = groltSplat (coefficients.inputGain);
-        outputGain = groltSplat (coefficients.outputGain);
-        nv = groltSplat (n);
-    };
+        const int count = std::min (chunk, numSamples - start);
+        const float* cutoffs = cutoff + start;
+        const float* resonances = resonance + start;
 
-    loadCoefficients();
+        for (int i = 0; i < count; ++i)
+        {
+            if (cutoffs[i] != lastCutoff)
+            {
+                lastCutoff = cutoffs[i];
+                lastD = 2.0f * std::tan (coefficients.argumentFor (lastCutoff));
+            }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (setParameters (cutoff[i], resonance[i]))
-            loadCoefficients();
+            d[i] = lastD;
+        }
 
-        const GroltFloat4 in = inputGain * GroltFloat4 { l[i], r[i] };
-        const GroltFloat4 y = ((((in + s1v) * g + s2v) * g + s3v) * g + s4v) * nv;
-        const GroltFloat4 u = (in - k * y) * g;
+        for (int i = 0; i < count; ++i)
+        {
+            const float gi = d[i] / (d[i] + 2.0f), ei = (d[i] - 2.0f) / (d[i] + 2.0f);
+            const float k = resonances[i] * 3.99999f;
+            g[i] = gi;
+            g2[i] = gi * gi;
+            g3[i] = gi * gi * gi;
+            e[i] = ei;
+            kg[i] = k * gi;
+            f[i] = 1.0f - ei;
+            fg[i] = (1.0f - ei) * gi;
+            fg2[i] = (1.0f - ei) * gi * gi;
+            inputGain[i] = 1.0f / (k + 1.0f);
+            outputGain[i] = k + 1.0f;
+            nv[i] = 1.0f / (1.0f + k * (gi * gi * gi * gi));
+        }
 
-        const GroltFloat4 o1 = u + s1v;
-        s1v = GroltSaturation::shape (u - e * o1);
+        float* lc = l + start;
+        float* rc = r + start;
 
-        GroltFloat4 t = g * o1;
-        const GroltFloat4 o2 = s2v + t;
-        s2v = t - e * o2;
+        for (int i = 0; i < count; ++i)
+        {
+            const GroltFloat4 in = inputGain[i] * GroltFloat4 { lc[i], rc[i] };
+            const GroltFloat4 y = (((in + s1v) * g3[i] + s2v * g2[i]) + (s3v * g[i] + s4v)) * nv[i];
+            const GroltFloat4 u = in * g[i] - kg[i] * y;
+            const GroltFloat4 o1 = u + s1v;
 
-        t = g * o2;
-        const GroltFloat4 o3 = s3v + t;
-        s3v = GroltSaturation::shape (t - e * o3);
+            // u − e·o1, (1 − e)·g·o1 − e·s2, the third stage's t − e·o3 and g·o3 − e·y, each from
+            // o1 and the old states.
+            const GroltFloat4 a1 = f[i] * u - e[i] * s1v;
+            const GroltFloat4 n2 = fg[i] * o1 - e[i] * s2v;
+            const GroltFloat4 a3 = fg2[i] * o1 + (fg[i] * s2v - e[i] * s3v);
+            const GroltFloat4 n4 = g3[i] * o1 + (g2[i] * s2v + g[i] * s3v) - e[i] * y;
+            s1v = GroltSaturation::shape (a1);
+            s2v = n2;
+            s3v = GroltSaturation::shape (a3);
+            s4v = n4;
 
-        s4v = g * o3 - e * y;
-        const GroltFloat4 out = outputGain * y;
-        l[i] = out[0];
-        r[i] = out[1];
+            const GroltFloat4 out = outputGain[i] * y;
+            lc[i] = out[0];
+            rc[i] = out[1];
+        }
     }
+
+    // Later calls (processSample, the folded form) start from the last sample's coefficients.
+    if (numSamples > 0)
+        setParameters (cutoff[numSamples - 1], resonance[numSamples - 1]);
 
     s1 = s1v[0], s2 = s2v[0], s3 = s3v[0], s4 = s4v[0];
     right.s1 = s1v[1], right.s2 = s2v[1], right.s3 = s3v[1], right.s4 = s4v[1];

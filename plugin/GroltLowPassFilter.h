@@ -39,10 +39,10 @@ public:
 
     /** Runs this ladder on l and `right` on r side by side, one lane each of a vector register,
         with setParameters (cutoff[i], resonance[i]) before each sample; `right` ends with this
-        ladder's coefficients. While the parameters move, lane by lane the arithmetic is
-        processSample's, so are the results. When they stay put for the whole block, each sample
-        is the same ladder folded into linear maps from the previous states (see Rows), which
-        shortens the wait from one sample to the next; the results then differ from
+        ladder's coefficients. While the parameters move, the coefficients of a chunk of samples
+        are formed first and the ladder is regrouped so that each sample waits less on the last.
+        When they stay put for the whole block, each sample is the same ladder folded into linear
+        maps from the previous states (see Rows). Either way the results differ from
         processSample's by rounding only. */
     void processStereo (GroltLowPassFilter& right, float* l, float* r, const float* cutoff, const float* resonance,
                         int numSamples) noexcept;

@@ -153,7 +153,9 @@ TEST (GroltPlainReference, StereoLaddersRenderWhatThePlainLaddersRender)
         { "worst square",       false, 1800.0f,  0.7f, 1.0f, 1.0f, 1, 1.0f },
         { "worst tri",          false, 1800.0f,  0.7f, 1.0f, 1.0f, 2, 1.0f },
         { "worst rand",         false, 1800.0f,  0.7f, 1.0f, 1.0f, 4, 1.0f },
-        { "loud, resonance 1",  false, 20000.0f, 1.0f, 0.5f, 0.0f, 0, 8.0f },
+        // Moving parameters take the regrouped form, whose rounding differs too: at full
+        // resonance with input at 8x full scale it shows by up to 4.5e-6 (1e-6 of that input's scale).
+        { "loud, resonance 1",  false, 20000.0f, 1.0f, 0.5f, 0.0f, 0, 8.0f, 8.0e-6f },
         // Settled parameters take the folded form, whose rounding differs: full resonance at the
         // top of the range or with loud input shows it a little more (about 2e-6 measured).
         { "settled, top",       false, 20000.0f, 1.0f, 0.0f, 0.0f, 0, 1.0f, 1.0e-5f },
