@@ -129,8 +129,8 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
     // loop holds no tan, division or branch.
     GroltFloat4 s1v { s1, right.s1 }, s2v { s2, right.s2 }, s3v { s3, right.s3 }, s4v { s4, right.s4 };
     constexpr int chunk = 64;
-    alignas (16) float d[chunk], g[chunk], g2[chunk], g3[chunk], e[chunk], kg[chunk], f[chunk], fg[chunk], fg2[chunk],
-        inputGain[chunk], outputGain[chunk], nv[chunk];
+    alignas (16) float d[chunk], g[chunk], g2[chunk], g3[chunk], g4[chunk], e[chunk], fg[chunk], fg2[chunk], fg3[chunk],
+        y1[chunk], y2[chunk], y3[chunk], y4[chunk], inputGain[chunk], outputGain[chunk], nv[chunk];
     float lastCutoff = std::numeric_limits<float>::quiet_NaN(), lastD = 0.0f; // NaN: the first cutoff differs
 
     for (int start = 0; start < numSamples; start += chunk)
@@ -153,15 +153,19 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
         for (int i = 0; i < count; ++i)
         {
             const float gi = d[i] / (d[i] + 2.0f), ei = (d[i] - 2.0f) / (d[i] + 2.0f);
-            const float k = resonances[i] * 3.99999f;
+            const float k = resonances[i] * 3.99999f, kg = k * gi, fi = 1.0f - ei;
             g[i] = gi;
             g2[i] = gi * gi;
             g3[i] = gi * gi * gi;
+            g4[i] = gi * gi * gi * gi;
             e[i] = ei;
-            kg[i] = k * gi;
-            f[i] = 1.0f - ei;
-            fg[i] = (1.0f - ei) * gi;
-            fg2[i] = (1.0f - ei) * gi * gi;
+            fg[i] = fi * gi;
+            fg2[i] = fi * gi * gi;
+            fg3[i] = fi * gi * gi * gi;
+            y1[i] = fi * kg;
+            y2[i] = fi * gi * kg;
+            y3[i] = fi * gi * gi * kg;
+            y4[i] = gi * gi * gi * kg + ei;
             inputGain[i] = 1.0f / (k + 1.0f);
             outputGain[i] = k + 1.0f;
             nv[i] = 1.0f / (1.0f + k * (gi * gi * gi * gi));
@@ -174,15 +178,13 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
         {
             const GroltFloat4 in = inputGain[i] * GroltFloat4 { lc[i], rc[i] };
             const GroltFloat4 y = (((in + s1v) * g3[i] + s2v * g2[i]) + (s3v * g[i] + s4v)) * nv[i];
-            const GroltFloat4 u = in * g[i] - kg[i] * y;
-            const GroltFloat4 o1 = u + s1v;
 
-            // u − e·o1, (1 − e)·g·o1 − e·s2, the third stage's t − e·o3 and g·o3 − e·y, each from
-            // o1 and the old states.
-            const GroltFloat4 a1 = f[i] * u - e[i] * s1v;
-            const GroltFloat4 n2 = fg[i] * o1 - e[i] * s2v;
-            const GroltFloat4 a3 = fg2[i] * o1 + (fg[i] * s2v - e[i] * s3v);
-            const GroltFloat4 n4 = g3[i] * o1 + (g2[i] * s2v + g[i] * s3v) - e[i] * y;
+            // u = g·in − k·g·y substituted into each stage, so each new state waits on y through
+            // one product and one subtraction; the rest is formed beside y.
+            const GroltFloat4 a1 = (fg[i] * in - e[i] * s1v) - y1[i] * y;
+            const GroltFloat4 n2 = (fg2[i] * in + (fg[i] * s1v - e[i] * s2v)) - y2[i] * y;
+            const GroltFloat4 a3 = (fg3[i] * in + fg2[i] * s1v + (fg[i] * s2v - e[i] * s3v)) - y3[i] * y;
+            const GroltFloat4 n4 = (g4[i] * in + g3[i] * s1v + (g2[i] * s2v + g[i] * s3v)) - y4[i] * y;
             s1v = GroltSaturation::shape (a1);
             s2v = n2;
             s3v = GroltSaturation::shape (a3);
