@@ -121,8 +121,9 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
 
     // While the parameters move the ladder is unfolded, but regrouped so that a sample waits on
     // the last through fewer operations: y from the powers of g as a sum of products instead of
-    // four chained multiply-adds, and the stage outputs written out from u and the old states, so
-    // o2 and o3 no longer wait for each other. Results differ from processSample's by rounding.
+    // four chained multiply-adds, and each new state as weights on the input and the old states
+    // minus a weight times y, so it no longer waits on u, o1, o2 and o3 in turn (f = 1 − e; the
+    // y weights hold k·g). Results differ from processSample's by rounding.
     // The coefficients and these weights come first, for a chunk of samples at a time: tan as
     // updateCutoff() takes it (the ladder's resonance turns a last-bit difference in g into more
     // than 1e-6 at the output), the rest in loops without branches that vectorise, so the sample
