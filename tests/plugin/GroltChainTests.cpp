@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
 
 namespace ChangeSource = mirvak::ChangeSource;
 
@@ -173,6 +175,52 @@ TEST (GroltChain, OutputStaysFiniteEverywhere)
                         ASSERT_LT (std::abs (v), 1000.0f) << "setting " << s << " rate " << rate << " block " << block;
                     }
             }
+        }
+    }
+}
+
+TEST (GroltChain, RecoversFromABlockOfNonFiniteOrHugeInput)
+{
+    // A host may pass on what a broken plugin before it made: the ladders' states must not keep
+    // it, or the output stays NaN until the transport restarts.
+    using Setting = std::vector<std::pair<const char*, double>>;
+    const Setting settings[] = {
+        {},
+        { { "drive", 70 }, { "crush", 45 }, { "downsamp", 30 }, { "lowpassFreq", 1800 }, { "lowpassRes", 0.7 } },
+        { { "filterType", 1 }, { "hipassRes", 1 }, { "filterFreqModDepth", 100 }, { "driveModDepth", 100 } },
+    };
+    const float poison[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1.0e30f, -3.0e12f };
+
+    for (size_t s = 0; s < std::size (settings); ++s)
+    {
+        for (float bad : poison)
+        {
+            GroltProcessor p;
+            p.initialise();
+            for (const auto& [id, v] : settings[s])
+                p.getParamById (id)->setValue (v, ChangeSource::Restore, nullptr);
+
+            TestPlayHead head;
+            p.setPlayHead (&head);
+            p.prepareToPlay (48000.0, 512);
+
+            juce::AudioBuffer<float> in (2, 512 * 20);
+            juce::Random random (7);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < in.getNumSamples(); ++i)
+                    in.setSample (ch, i, random.nextFloat() * 1.6f - 0.8f);
+
+            for (int i = 100; i < 140; ++i)
+                in.setSample (i % 2, i, bad);
+
+            const auto out = render (p, in, 512, head, 48000.0);
+
+            // From the second block on, after the limiter's hold has passed, all is finite again.
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 512 * 12; i < out.getNumSamples(); ++i)
+                    ASSERT_TRUE (std::isfinite (out.getSample (ch, i)))
+                        << "setting " << s << ", input " << bad << ", channel " << ch << ", sample " << i;
         }
     }
 }
