@@ -87,10 +87,10 @@ void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, flo
     for (int i = 0; i < numSamples; ++i)
     {
         const GroltFloat4 in = inputGain * GroltFloat4 { l[i], l[i], r[i], r[i] };
-        const GroltFloat4 b1 = __builtin_shuffle (saturated, GroltInt4 { 0, 0, 2, 2 });
-        const GroltFloat4 b3 = __builtin_shuffle (saturated, GroltInt4 { 1, 1, 3, 3 });
-        const GroltFloat4 b2 = __builtin_shuffle (linear, GroltInt4 { 0, 0, 2, 2 });
-        const GroltFloat4 b4 = __builtin_shuffle (linear, GroltInt4 { 1, 1, 3, 3 });
+        const GroltFloat4 b1 = __builtin_shufflevector (saturated, saturated, 0, 0, 2, 2);
+        const GroltFloat4 b3 = __builtin_shufflevector (saturated, saturated, 1, 1, 3, 3);
+        const GroltFloat4 b2 = __builtin_shufflevector (linear, linear, 0, 0, 2, 2);
+        const GroltFloat4 b4 = __builtin_shufflevector (linear, linear, 1, 1, 3, 3);
         const GroltFloat4 out = outputGain * combine (m.output, in, b1, b2, b3, b4);
         saturated = GroltSaturation::shape (combine (m.saturated, in, b1, b2, b3, b4));
         linear = combine (m.linear, in, b1, b2, b3, b4);
@@ -130,8 +130,8 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
     // loop holds no tan, division or branch.
     GroltFloat4 s1v { s1, right.s1 }, s2v { s2, right.s2 }, s3v { s3, right.s3 }, s4v { s4, right.s4 };
     constexpr int chunk = 64;
-    alignas (16) float d[chunk], g[chunk], g2[chunk], g3[chunk], g4[chunk], e[chunk], fg[chunk], fg2[chunk], fg3[chunk],
-        y1[chunk], y2[chunk], y3[chunk], y4[chunk], inputGain[chunk], outputGain[chunk], nv[chunk];
+    alignas (16) float d[chunk], g[chunk], g2[chunk], g3[chunk], gp4[chunk], e[chunk], fg[chunk], fg2[chunk],
+        fg3[chunk], y1[chunk], y2[chunk], y3[chunk], y4[chunk], inputGain[chunk], outputGain[chunk], nv[chunk];
     float lastCutoff = std::numeric_limits<float>::quiet_NaN(), lastD = 0.0f; // NaN: the first cutoff differs
 
     for (int start = 0; start < numSamples; start += chunk)
@@ -158,7 +158,7 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
             g[i] = gi;
             g2[i] = gi * gi;
             g3[i] = gi * gi * gi;
-            g4[i] = gi * gi * gi * gi;
+            gp4[i] = gi * gi * gi * gi;
             e[i] = ei;
             fg[i] = fi * gi;
             fg2[i] = fi * gi * gi;
@@ -185,7 +185,7 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
             const GroltFloat4 a1 = (fg[i] * in - e[i] * s1v) - y1[i] * y;
             const GroltFloat4 n2 = (fg2[i] * in + (fg[i] * s1v - e[i] * s2v)) - y2[i] * y;
             const GroltFloat4 a3 = (fg3[i] * in + fg2[i] * s1v + (fg[i] * s2v - e[i] * s3v)) - y3[i] * y;
-            const GroltFloat4 n4 = (g4[i] * in + g3[i] * s1v + (g2[i] * s2v + g[i] * s3v)) - y4[i] * y;
+            const GroltFloat4 n4 = (gp4[i] * in + g3[i] * s1v + (g2[i] * s2v + g[i] * s3v)) - y4[i] * y;
             s1v = GroltSaturation::shape (a1);
             s2v = n2;
             s3v = GroltSaturation::shape (a3);
