@@ -19,14 +19,5 @@ void GroltLocalisedStringsManager::addPluginTranslations (const juce::String& co
 
 juce::String GroltLocalisedStringsManager::getPluginTable (const juce::String& code)
 {
-    if (! getSupportedLanguages().contains (code))
-        return {};
-
-    int size = 0;
-    const auto name = "plugin_" + code + "_txt";
-
-    if (auto* data = GroltTranslations::getNamedResource (name.toRawUTF8(), size))
-        return juce::String::fromUTF8 (data, size);
-
-    return {};
+    return findTable (GroltTranslations::getNamedResource, "plugin", code);
 }

@@ -97,13 +97,19 @@ juce::String LocalisedStringsManager::normaliseLanguageCode (const juce::String&
 
 juce::String LocalisedStringsManager::getFrameworkTable (const juce::String& code)
 {
+    return findTable (MirvakTranslations::getNamedResource, "framework", code);
+}
+
+juce::String LocalisedStringsManager::findTable (const char* (*getNamedResource) (const char*, int&),
+                                                 const juce::String& prefix, const juce::String& code)
+{
     if (! isSupported (code))
         return {};
 
     int size = 0;
-    const auto name = "framework_" + code + "_txt";
+    const auto name = prefix + "_" + code + "_txt";
 
-    if (auto* data = MirvakTranslations::getNamedResource (name.toRawUTF8(), size))
+    if (auto* data = getNamedResource (name.toRawUTF8(), size))
         return juce::String::fromUTF8 (data, size);
 
     return {};

@@ -55,6 +55,11 @@ public:
     static juce::String getFrameworkTable (const juce::String& code);
 
 protected:
+    /** The text of the table resource "<prefix>_<code>_txt" from a binary-data lookup function;
+        empty for an unknown code. */
+    static juce::String findTable (const char* (*getNamedResource) (const char*, int&), const juce::String& prefix,
+                                   const juce::String& code);
+
     /** Merges a table over JUCE's current mappings: its entries win. */
     static void mergeIntoCurrentMappings (const juce::String& tableText);
 

@@ -42,7 +42,7 @@ GroltPrefsComp::GroltPrefsComp (GroltEditor& editorToUse) : editor (editorToUse)
     addChildComponent (restartLabel);
 
     const auto code = editor.getLocalisedStringsManager().getLanguage();
-    const int index = juce::StringArray { "en", "es", "fr", "pt" }.indexOf (code);
+    const int index = mirvak::LocalisedStringsManager::getSupportedLanguages().indexOf (code);
 
     if (index >= 0)
         languageBox.setSelectedId (index + 1, juce::dontSendNotification);
