@@ -11,19 +11,26 @@ app=$!
 trap 'kill $app 2>/dev/null; rm -rf "$HOME"' EXIT
 
 # The window appears within a few seconds; its size holds the editor (750 x 316) and the app's bar.
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
+# The app maps its window before it sizes it to the editor (a slow sanitizer build can be seen
+# at 128 x 128 for a moment), so a small window is only a failure if it stays small.
+size=""
+for attempt in $(seq 1 20); do
     sleep 1
     line="$(xwininfo -root -tree | grep '"Grolt"' | head -n 1)"
-    if [ -n "$line" ]; then
-        size="$(echo "$line" | grep -o '[0-9]*x[0-9]*+' | head -n 1 | tr -d '+')"
-        width="${size%x*}"
-        height="${size#*x}"
+    [ -n "$line" ] || continue
+    size="$(echo "$line" | grep -o '[0-9]*x[0-9]*+' | head -n 1 | tr -d '+')"
+    width="${size%x*}"
+    height="${size#*x}"
+    if [ "$width" -ge 750 ] && [ "$height" -ge 316 ]; then
         echo "window: $size"
-        [ "$width" -ge 750 ] && [ "$height" -ge 316 ] && exit 0
-        echo "the window is too small for the editor"
-        exit 1
+        exit 0
     fi
 done
 
-echo "no Grolt window appeared"
+if [ -n "$size" ]; then
+    echo "window: $size"
+    echo "the window stayed too small for the editor"
+else
+    echo "no Grolt window appeared"
+fi
 exit 1
