@@ -2,8 +2,8 @@
 
 #include <GroltTranslations.h>
 
-GroltLocalisedStringsManager::GroltLocalisedStringsManager (mirvak::GlobalSettings* settings)
-    : mirvak::LocalisedStringsManager (settings)
+GroltLocalisedStringsManager::GroltLocalisedStringsManager (mirvak::GlobalSettings* settingsToUse)
+    : mirvak::LocalisedStringsManager (settingsToUse)
 {
     // The base chose while this override did not exist yet.
     chooseLanguage();

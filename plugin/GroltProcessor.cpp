@@ -201,13 +201,13 @@ void GroltProcessor::growScratchBuffers (int numSamples)
     preparedBlockSize = numSamples;
 }
 
-void GroltProcessor::prepareToPlay (double sampleRate, int blockSize)
+void GroltProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     numInputChannels = getTotalNumInputChannels();
     numOutputChannels = getTotalNumOutputChannels();
 
-    if (blockSize > preparedBlockSize)
-        growScratchBuffers (juce::nextPowerOfTwo (2 * blockSize));
+    if (maximumBlockSize > preparedBlockSize)
+        growScratchBuffers (juce::nextPowerOfTwo (2 * maximumBlockSize));
 
     const double newRate = std::max (sampleRate, 1.0);
 
@@ -461,28 +461,28 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
         computeLfo (numSamples);
 
     const float* lfoSignal = lfoBuffer.getReadPointer (0);
-    const float drive = cache.drive.load (std::memory_order_relaxed);
+    const float driveAmount = cache.drive.load (std::memory_order_relaxed);
     const float driveDepth = cache.driveModDepth.load (std::memory_order_relaxed);
-    const float crush = cache.crush.load (std::memory_order_relaxed);
+    const float crushAmount = cache.crush.load (std::memory_order_relaxed);
     const float crushDepth = cache.crushModDepth.load (std::memory_order_relaxed);
-    const float downsamp = cache.downsamp.load (std::memory_order_relaxed);
+    const float downsampAmount = cache.downsamp.load (std::memory_order_relaxed);
     const float downsampDepth = cache.downsampModDepth.load (std::memory_order_relaxed);
     const auto rate = (float) currentSampleRate;
 
     if (driveDepth == 0.0f)
-        driveStage.process (buffer, numSamples, drive);
+        driveStage.process (buffer, numSamples, driveAmount);
     else
-        driveStage.processModulated (buffer, std::min (numOutputChannels, channels), numSamples, drive, driveDepth, lfoSignal);
+        driveStage.processModulated (buffer, std::min (numOutputChannels, channels), numSamples, driveAmount, driveDepth, lfoSignal);
 
     if (crushDepth == 0.0f)
-        bitCrusher.process (buffer, numSamples, crush);
+        bitCrusher.process (buffer, numSamples, crushAmount);
     else
-        bitCrusher.processModulated (buffer, numSamples, crush, crushDepth, lfoSignal);
+        bitCrusher.processModulated (buffer, numSamples, crushAmount, crushDepth, lfoSignal);
 
     if (downsampDepth == 0.0f)
-        rateReducer.process (buffer, numSamples, downsamp, rate);
+        rateReducer.process (buffer, numSamples, downsampAmount, rate);
     else
-        rateReducer.processModulated (buffer, numSamples, downsamp, downsampDepth, lfoSignal, rate);
+        rateReducer.processModulated (buffer, numSamples, downsampAmount, downsampDepth, lfoSignal, rate);
 
     processFilters (buffer, numSamples, std::min (numOutputChannels, channels));
 

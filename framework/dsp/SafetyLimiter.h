@@ -72,8 +72,7 @@ private:
     float threshold = 4.0f;
     int holdCounter = 0;
     int holdSamples = 4096;
-    int releaseSteps = 256;
-    float releaseCoefficient = 1.0f / 256.0f;
+    float releaseCoefficient = 1.0f / 256.0f; // the release spans 256 samples
     float targetGain = 1.0f;
     float step = 0.0f;
     float gain = 1.0f;

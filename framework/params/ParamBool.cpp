@@ -3,9 +3,9 @@
 namespace mirvak
 {
 
-ParamBool::ParamBool (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue,
-                      const juce::String& units, bool automatable)
-    : Param (Kind::Bool, id, name, set, defaultValue, 0.0, 1.0, 1.0, units, automatable)
+ParamBool::ParamBool (const juce::String& paramId, const juce::String& paramName, ParamSet* set, double defaultPlain,
+                      const juce::String& unitText, bool isAutomatable)
+    : Param (Kind::Bool, paramId, paramName, set, defaultPlain, 0.0, 1.0, 1.0, unitText, isAutomatable)
 {
     addToSet (set);
 }

@@ -5,9 +5,9 @@
 namespace mirvak
 {
 
-ParamFloat::ParamFloat (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue,
-                        double min, double max, double step, const juce::String& units, bool automatable)
-    : Param (Kind::Float, id, name, set, defaultValue, min, max, step, units, automatable)
+ParamFloat::ParamFloat (const juce::String& paramId, const juce::String& paramName, ParamSet* set, double defaultPlain,
+                        double min, double max, double stepSize, const juce::String& unitText, bool isAutomatable)
+    : Param (Kind::Float, paramId, paramName, set, defaultPlain, min, max, stepSize, unitText, isAutomatable)
 {
     addToSet (set);
 }

@@ -3,9 +3,9 @@
 namespace mirvak
 {
 
-ParamInt::ParamInt (const juce::String& id, const juce::String& name, ParamSet* set, double defaultValue, double min,
-                    double max, int step, const juce::String& units, bool automatable)
-    : Param (Kind::Int, id, name, set, defaultValue, min, max, (double) step, units, automatable)
+ParamInt::ParamInt (const juce::String& paramId, const juce::String& paramName, ParamSet* set, double defaultPlain, double min,
+                    double max, int stepSize, const juce::String& unitText, bool isAutomatable)
+    : Param (Kind::Int, paramId, paramName, set, defaultPlain, min, max, (double) stepSize, unitText, isAutomatable)
 {
     addToSet (set);
 }

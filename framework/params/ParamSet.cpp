@@ -6,7 +6,7 @@
 namespace mirvak
 {
 
-ParamSet::ParamSet (const juce::String& tagName) : PresetStateManager (tagName, {})
+ParamSet::ParamSet (const juce::String& rootTagName) : PresetStateManager (rootTagName, {})
 {
 }
 

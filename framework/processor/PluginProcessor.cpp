@@ -306,6 +306,10 @@ juce::String PluginProcessor::getWrapperName() const
         case wrapperType_AudioUnit: return "AU";
         case wrapperType_AAX:  return "AAX";
         case wrapperType_LV2:  return "LV2";
+        case wrapperType_Standalone:
+        case wrapperType_AudioUnitv3:
+        case wrapperType_Unity:
+        case wrapperType_Undefined:
         default:               return {};
             // clang-format on
     }

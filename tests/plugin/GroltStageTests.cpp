@@ -105,7 +105,9 @@ TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
         auto b = constant (2, 512, 0.2f);
         drive.processModulated (b, 2, 512, 0.9f, 1.0f, lfo.data());
         if (i == 7)
+        {
             EXPECT_NEAR (b.getSample (0, 511), 0.2f, 1e-6f);
+        }
     }
     EXPECT_EQ (drive.getCachedDrive(), 0.0f);
 
