@@ -82,11 +82,14 @@ juce::String GroltPrefsComp::getRestartNotice (const juce::String& code)
 
 void GroltPrefsComp::resized()
 {
+    // Three rows of 20 pixels; the gaps above and between them shrink in a small editor.
     auto r = getLocalBounds().reduced (4);
-    r.removeFromTop (30);
+    const int spare = std::max (0, r.getHeight() - 60);
+    const int topGap = std::min (30, spare / 2);
+    r.removeFromTop (topGap);
     languageRow->setBounds (r.removeFromTop (20));
     restartLabel.setBounds (r.removeFromTop (20));
-    r.removeFromTop (20);
+    r.removeFromTop (std::min (20, spare - topGap));
     checkVersionToggle->setBounds (r.removeFromTop (20).withTrimmedLeft ((int) ((float) r.getWidth() * 0.1f)));
 }
 

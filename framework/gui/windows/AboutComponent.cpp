@@ -29,6 +29,19 @@ void AboutComponent::MirvakLookAndFeelMethods::layoutAbout (AboutComponent& abou
                                                             FilledPathButton& twitterButton, FilledPathButton& makerButton)
 {
     const int width = about.getWidth(), height = about.getHeight();
+
+    // In a window squeezed into a small editor the text has no room above the icons: they stand
+    // in a column at its right instead, 30 pixels apart.
+    if (height < 150)
+    {
+        const int x = width - 40, y = std::max (0, height / 2 - 40);
+        aboutText.setBounds (10, 0, width - 60, height);
+        makerButton.setBounds (x, y, 25, 25);
+        facebookButton.setBounds (x, y + 30, 25, 25);
+        twitterButton.setBounds (x, y + 60, 25, 25);
+        return;
+    }
+
     aboutText.setBounds (10, 10, width - 20, height - 70);
 
     // Three 25-pixel icons, 35 pixels apart, centred under the text.

@@ -128,7 +128,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
                                                        false, &editor);
     aboutWindow->setContentMargins (0, 0, 2, 0);
     registerWindow (*aboutWindow, aboutLookAndFeel);
-    aboutWindow->setSize (350, 250);
+    fitAboutWindow();
     aboutWindow->setConstrainer (&aboutConstrainer);
 
     // The tabbed contents (browsers, About) paint the editor's tab background.
@@ -173,8 +173,22 @@ juce::Array<NonModalTopWindow*> PluginWindows::getAllWindows() const
 }
 
 //==============================================================================
+void PluginWindows::fitAboutWindow()
+{
+    if (aboutWindow == nullptr)
+        return;
+
+    const int width = editor.getWidth() > 0 ? std::min (350, editor.getWidth()) : 350;
+    const int height = editor.getHeight() > 0 ? std::min (250, editor.getHeight()) : 250;
+
+    if (aboutWindow->getWidth() != width || aboutWindow->getHeight() != height)
+        aboutWindow->setSize (width, height);
+}
+
 void PluginWindows::updateWindowBounds()
 {
+    fitAboutWindow();
+
     // Setting the same bounds again through the constrainer pulls a window back into the
     // editor's new area.
     for (auto* window : getAllWindows())
@@ -193,6 +207,7 @@ void PluginWindows::showAboutWindow (int tabIndex)
         return;
 
     aboutTabs->setCurrentTabIndex (juce::isPositiveAndBelow (tabIndex, aboutTabs->getNumTabs()) ? tabIndex : 0);
+    fitAboutWindow();
 
     for (auto* window : getAllWindows())
         if (window != aboutWindow.get())

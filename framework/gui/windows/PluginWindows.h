@@ -67,6 +67,10 @@ public:
     juce::Array<NonModalTopWindow*> getAllWindows() const;
 
 private:
+    /** About's own size, or the editor's where the editor is smaller, so that its title bar and
+        tabs stay inside the smallest editor. */
+    void fitAboutWindow();
+
     void registerWindow (NonModalTopWindow& window, juce::LookAndFeel& lookAndFeel);
 
     PluginProcessor& processor;

@@ -223,15 +223,24 @@ TEST_F (WindowsFixture, EveryWindowFollowsTheEditorFromItsLargestToItsSmallestSi
 
         for (auto* window : windows().getAllWindows())
         {
-            // At least 30 pixels each way stay inside: enough to drag the window back.
+            // About shrinks to the editor, title bar and tabs inside; the others keep their
+            // size and at least 30 pixels each way inside: enough to drag them back.
+            if (window == windows().getAboutWindow())
+            {
+                EXPECT_TRUE (editor->getLocalBounds().contains (window->getBounds())) << placement.x << ", " << placement.y;
+                continue;
+            }
+
             const auto inside = editor->getLocalBounds().getIntersection (window->getBounds());
             EXPECT_GE (inside.getWidth(), 30) << window->getName() << " from " << placement.x << ", " << placement.y;
             EXPECT_GE (inside.getHeight(), 30) << window->getName() << " from " << placement.x << ", " << placement.y;
-
-            // Only the place changes, never the size.
             EXPECT_EQ (window->getLocalBounds(), sizes[windows().getAllWindows().indexOf (window)]) << window->getName();
         }
     }
+
+    // Back in a large editor, About has its own size again.
+    editor->setSize (1000, 500);
+    EXPECT_EQ (windows().getAboutWindow()->getLocalBounds(), juce::Rectangle<int> (350, 250));
 
     // The About window is kept wholly inside whenever it fits.
     editor->setSize (1000, 500);
