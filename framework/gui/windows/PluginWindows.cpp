@@ -74,7 +74,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
         registerWindow (*savePresetWindow, windowsLookAndFeel);
         savePresetWindow->setConstrainer (&savePresetConstrainer);
         savePresetWindow->setResizable (false, false);
-        savePresetWindow->setSize (450, 300);
+        setOwnSize (*savePresetWindow, 450, 300);
 
         browser = std::make_unique<PresetsBrowserTabbedComponent> (*presets, presetKind, browserTabMask (*presets));
         browser->setUndoManager (&processor.getUndoManager());
@@ -82,7 +82,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
                                                              browser.get(), &editor, false, false, nullptr);
         registerWindow (*browserWindow, windowsLookAndFeel);
         browserWindow->setConstrainer (&browserConstrainer);
-        browserWindow->setSize (600, 300);
+        setOwnSize (*browserWindow, 600, 300);
         browserWindow->setContentMargins (5, 5, 5, 5);
     }
 
@@ -91,7 +91,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
                                                          freezer.get(), &editor, false, false, nullptr);
     registerWindow (*freezerWindow, windowsLookAndFeel);
     freezerWindow->setConstrainer (&freezerConstrainer);
-    freezerWindow->setSize (300, 300);
+    setOwnSize (*freezerWindow, 300, 300);
 
     if (midiPresets != nullptr)
     {
@@ -100,7 +100,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
         registerWindow (*saveMidiPresetWindow, windowsLookAndFeel);
         saveMidiPresetWindow->setConstrainer (&savePresetConstrainer);
         saveMidiPresetWindow->setResizable (false, false);
-        saveMidiPresetWindow->setSize (450, 300);
+        setOwnSize (*saveMidiPresetWindow, 450, 300);
 
         // MIDI presets have no designers bank, and the factory's are not browsed.
         midiBrowser = std::make_unique<PresetsBrowserTabbedComponent> (*midiPresets, midiPresetKind,
@@ -111,7 +111,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
                                                  midiBrowser.get(), &editor, false, false, nullptr);
         registerWindow (*midiBrowserWindow, windowsLookAndFeel);
         midiBrowserWindow->setConstrainer (&savePresetConstrainer);
-        midiBrowserWindow->setSize (600, 300);
+        setOwnSize (*midiBrowserWindow, 600, 300);
         midiBrowserWindow->setContentMargins (10, 10, 10, 10);
     }
 
@@ -128,7 +128,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
                                                        false, &editor);
     aboutWindow->setContentMargins (0, 0, 2, 0);
     registerWindow (*aboutWindow, aboutLookAndFeel);
-    fitAboutWindow();
+    setOwnSize (*aboutWindow, 350, 250);
     aboutWindow->setConstrainer (&aboutConstrainer);
 
     // The tabbed contents (browsers, About) paint the editor's tab background.
@@ -173,21 +173,44 @@ juce::Array<NonModalTopWindow*> PluginWindows::getAllWindows() const
 }
 
 //==============================================================================
-void PluginWindows::fitAboutWindow()
+void PluginWindows::setOwnSize (NonModalTopWindow& window, int width, int height)
 {
-    if (aboutWindow == nullptr)
+    const int index = getAllWindows().indexOf (&window);
+    jassert (index >= 0); // registered first
+
+    if (index < 0)
         return;
 
-    const int width = editor.getWidth() > 0 ? std::min (350, editor.getWidth()) : 350;
-    const int height = editor.getHeight() > 0 ? std::min (250, editor.getHeight()) : 250;
+    while (ownSizes.size() <= index)
+        ownSizes.add ({});
 
-    if (aboutWindow->getWidth() != width || aboutWindow->getHeight() != height)
-        aboutWindow->setSize (width, height);
+    ownSizes.set (index, { width, height });
+    fitToEditor();
+}
+
+void PluginWindows::fitToEditor()
+{
+    const auto all = getAllWindows();
+
+    for (int i = 0; i < all.size() && i < ownSizes.size(); ++i)
+    {
+        const auto own = ownSizes[i];
+
+        if (own.isEmpty())
+            continue;
+
+        // Before the editor has a size there is nothing to fit to.
+        const int width = editor.getWidth() > 0 ? std::min (own.getWidth(), editor.getWidth()) : own.getWidth();
+        const int height = editor.getHeight() > 0 ? std::min (own.getHeight(), editor.getHeight()) : own.getHeight();
+
+        if (all[i]->getWidth() != width || all[i]->getHeight() != height)
+            all[i]->setSize (width, height);
+    }
 }
 
 void PluginWindows::updateWindowBounds()
 {
-    fitAboutWindow();
+    fitToEditor();
 
     // Setting the same bounds again through the constrainer pulls a window back into the
     // editor's new area.
@@ -207,7 +230,7 @@ void PluginWindows::showAboutWindow (int tabIndex)
         return;
 
     aboutTabs->setCurrentTabIndex (juce::isPositiveAndBelow (tabIndex, aboutTabs->getNumTabs()) ? tabIndex : 0);
-    fitAboutWindow();
+    fitToEditor();
 
     for (auto* window : getAllWindows())
         if (window != aboutWindow.get())

@@ -67,9 +67,13 @@ public:
     juce::Array<NonModalTopWindow*> getAllWindows() const;
 
 private:
-    /** About's own size, or the editor's where the editor is smaller, so that its title bar and
-        tabs stay inside the smallest editor. */
-    void fitAboutWindow();
+    /** Gives a window its own size, which fitToEditor() keeps it to wherever the editor allows. */
+    void setOwnSize (NonModalTopWindow& window, int width, int height);
+
+    /** Each window at its own size, or the editor's where the editor is smaller: in the smallest
+        editor a dialog would otherwise hang over its edges with its title bar, close button and
+        buttons out of reach. */
+    void fitToEditor();
 
     void registerWindow (NonModalTopWindow& window, juce::LookAndFeel& lookAndFeel);
 
@@ -78,6 +82,7 @@ private:
     PluginWindowsLookAndFeel& windowsLookAndFeel;
     AboutAndPrefsLookAndFeel& aboutLookAndFeel;
     juce::Array<juce::Component::SafePointer<NonModalTopWindow>> windows;
+    juce::Array<juce::Rectangle<int>> ownSizes; // one per window, in the same order
 
     // The constrainers outlive the windows that point to them.
     juce::ComponentBoundsConstrainer savePresetConstrainer, browserConstrainer, freezerConstrainer, aboutConstrainer;

@@ -223,8 +223,13 @@ TEST_F (WindowsFixture, EveryWindowFollowsTheEditorFromItsLargestToItsSmallestSi
 
         for (auto* window : windows().getAllWindows())
         {
-            // About shrinks to the editor, title bar and tabs inside; the others keep their
-            // size and at least 30 pixels each way inside: enough to drag them back.
+            // A window larger than the editor takes the editor's size, so that nothing of it is
+            // out of reach; About stays wholly inside, the others keep at least 30 pixels each
+            // way inside (enough to drag them back) and their title bar below the editor's top.
+            const auto own = sizes[windows().getAllWindows().indexOf (window)];
+            EXPECT_EQ (window->getWidth(), std::min (own.getWidth(), 300)) << window->getName();
+            EXPECT_EQ (window->getHeight(), std::min (own.getHeight(), 150)) << window->getName();
+
             if (window == windows().getAboutWindow())
             {
                 EXPECT_TRUE (editor->getLocalBounds().contains (window->getBounds())) << placement.x << ", " << placement.y;
@@ -234,13 +239,16 @@ TEST_F (WindowsFixture, EveryWindowFollowsTheEditorFromItsLargestToItsSmallestSi
             const auto inside = editor->getLocalBounds().getIntersection (window->getBounds());
             EXPECT_GE (inside.getWidth(), 30) << window->getName() << " from " << placement.x << ", " << placement.y;
             EXPECT_GE (inside.getHeight(), 30) << window->getName() << " from " << placement.x << ", " << placement.y;
-            EXPECT_EQ (window->getLocalBounds(), sizes[windows().getAllWindows().indexOf (window)]) << window->getName();
+            EXPECT_GE (window->getY(), 0) << window->getName() << " from " << placement.x << ", " << placement.y;
         }
     }
 
-    // Back in a large editor, About has its own size again.
+    // Back in a large editor, every window has its own size again.
     editor->setSize (1000, 500);
-    EXPECT_EQ (windows().getAboutWindow()->getLocalBounds(), juce::Rectangle<int> (350, 250));
+    const juce::Rectangle<int> ownSizes[] = { { 450, 300 }, { 600, 300 }, { 300, 300 }, { 450, 300 }, { 600, 300 }, { 350, 250 } };
+    ASSERT_EQ (windows().getAllWindows().size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (windows().getAllWindows()[i]->getLocalBounds(), ownSizes[i]) << windows().getAllWindows()[i]->getName();
 
     // The About window is kept wholly inside whenever it fits.
     editor->setSize (1000, 500);
