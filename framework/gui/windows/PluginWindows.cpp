@@ -71,36 +71,32 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
     {
         savePresetWindow = std::make_unique<SavePresetWindow> (*presets, presetKind, name + TRANS (" - Save Preset"),
                                                                lookAndFeelBackground(), &editor);
-        registerWindow (*savePresetWindow, windowsLookAndFeel);
+        registerWindow (*savePresetWindow, windowsLookAndFeel, 450, 300);
         savePresetWindow->setConstrainer (&savePresetConstrainer);
         savePresetWindow->setResizable (false, false);
-        setOwnSize (*savePresetWindow, 450, 300);
 
         browser = std::make_unique<PresetsBrowserTabbedComponent> (*presets, presetKind, browserTabMask (*presets));
         browser->setUndoManager (&processor.getUndoManager());
         browserWindow = std::make_unique<NonModalTopWindow> (name + TRANS (" - Presets Browser"), lookAndFeelBackground(),
                                                              browser.get(), &editor, false, false, nullptr);
-        registerWindow (*browserWindow, windowsLookAndFeel);
+        registerWindow (*browserWindow, windowsLookAndFeel, 600, 300);
         browserWindow->setConstrainer (&browserConstrainer);
-        setOwnSize (*browserWindow, 600, 300);
         browserWindow->setContentMargins (5, 5, 5, 5);
     }
 
     freezer = std::make_unique<PresetsFreezerComponent> (processor);
     freezerWindow = std::make_unique<NonModalTopWindow> (TRANS ("Freeze Parameters"), lookAndFeelBackground(),
                                                          freezer.get(), &editor, false, false, nullptr);
-    registerWindow (*freezerWindow, windowsLookAndFeel);
+    registerWindow (*freezerWindow, windowsLookAndFeel, 300, 300);
     freezerWindow->setConstrainer (&freezerConstrainer);
-    setOwnSize (*freezerWindow, 300, 300);
 
     if (midiPresets != nullptr)
     {
         saveMidiPresetWindow = std::make_unique<SavePresetWindow> (
             *midiPresets, midiPresetKind, name + TRANS (" - Save MIDI Preset"), lookAndFeelBackground(), &editor);
-        registerWindow (*saveMidiPresetWindow, windowsLookAndFeel);
+        registerWindow (*saveMidiPresetWindow, windowsLookAndFeel, 450, 300);
         saveMidiPresetWindow->setConstrainer (&savePresetConstrainer);
         saveMidiPresetWindow->setResizable (false, false);
-        setOwnSize (*saveMidiPresetWindow, 450, 300);
 
         // MIDI presets have no designers bank, and the factory's are not browsed.
         midiBrowser = std::make_unique<PresetsBrowserTabbedComponent> (*midiPresets, midiPresetKind,
@@ -109,9 +105,8 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
         midiBrowserWindow =
             std::make_unique<NonModalTopWindow> (name + TRANS (" - MIDI Presets Browser"), lookAndFeelBackground(),
                                                  midiBrowser.get(), &editor, false, false, nullptr);
-        registerWindow (*midiBrowserWindow, windowsLookAndFeel);
+        registerWindow (*midiBrowserWindow, windowsLookAndFeel, 600, 300);
         midiBrowserWindow->setConstrainer (&savePresetConstrainer);
-        setOwnSize (*midiBrowserWindow, 600, 300);
         midiBrowserWindow->setContentMargins (10, 10, 10, 10);
     }
 
@@ -127,8 +122,7 @@ PluginWindows::PluginWindows (PluginEditor& editorToUse, PluginProcessor& proces
     aboutWindow = std::make_unique<NonModalTopWindow> (name, lookAndFeelBackground(), aboutTabs.get(), &editor, false,
                                                        false, &editor);
     aboutWindow->setContentMargins (0, 0, 2, 0);
-    registerWindow (*aboutWindow, aboutLookAndFeel);
-    setOwnSize (*aboutWindow, 350, 250);
+    registerWindow (*aboutWindow, aboutLookAndFeel, 350, 250);
     aboutWindow->setConstrainer (&aboutConstrainer);
 
     // The tabbed contents (browsers, About) paint the editor's tab background.
@@ -154,57 +148,40 @@ PluginWindows::~PluginWindows()
     destroyWindow (savePresetWindow);
 }
 
-void PluginWindows::registerWindow (NonModalTopWindow& window, juce::LookAndFeel& lookAndFeel)
+void PluginWindows::registerWindow (NonModalTopWindow& window, juce::LookAndFeel& lookAndFeel, int width, int height)
 {
-    windows.add (&window);
+    windows.push_back ({ &window, { width, height } });
     window.setLookAndFeel (&lookAndFeel);
     editor.addChildComponent (window);
+    fitToEditor();
 }
 
 juce::Array<NonModalTopWindow*> PluginWindows::getAllWindows() const
 {
     juce::Array<NonModalTopWindow*> result;
 
-    for (const auto& window : windows)
-        if (window != nullptr)
-            result.add (window.getComponent());
+    for (const auto& entry : windows)
+        if (entry.window != nullptr)
+            result.add (entry.window.getComponent());
 
     return result;
 }
 
 //==============================================================================
-void PluginWindows::setOwnSize (NonModalTopWindow& window, int width, int height)
-{
-    const int index = getAllWindows().indexOf (&window);
-    jassert (index >= 0); // registered first
-
-    if (index < 0)
-        return;
-
-    while (ownSizes.size() <= index)
-        ownSizes.add ({});
-
-    ownSizes.set (index, { width, height });
-    fitToEditor();
-}
-
 void PluginWindows::fitToEditor()
 {
-    const auto all = getAllWindows();
-
-    for (int i = 0; i < all.size() && i < ownSizes.size(); ++i)
+    for (const auto& entry : windows)
     {
-        const auto own = ownSizes[i];
-
-        if (own.isEmpty())
+        if (entry.window == nullptr)
             continue;
 
         // Before the editor has a size there is nothing to fit to.
+        const auto own = entry.ownSize;
         const int width = editor.getWidth() > 0 ? std::min (own.getWidth(), editor.getWidth()) : own.getWidth();
         const int height = editor.getHeight() > 0 ? std::min (own.getHeight(), editor.getHeight()) : own.getHeight();
 
-        if (all[i]->getWidth() != width || all[i]->getHeight() != height)
-            all[i]->setSize (width, height);
+        if (entry.window->getWidth() != width || entry.window->getHeight() != height)
+            entry.window->setSize (width, height);
     }
 }
 
@@ -230,7 +207,6 @@ void PluginWindows::showAboutWindow (int tabIndex)
         return;
 
     aboutTabs->setCurrentTabIndex (juce::isPositiveAndBelow (tabIndex, aboutTabs->getNumTabs()) ? tabIndex : 0);
-    fitToEditor();
 
     for (auto* window : getAllWindows())
         if (window != aboutWindow.get())

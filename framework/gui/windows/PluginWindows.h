@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace mirvak
 {
@@ -67,22 +68,25 @@ public:
     juce::Array<NonModalTopWindow*> getAllWindows() const;
 
 private:
-    /** Gives a window its own size, which fitToEditor() keeps it to wherever the editor allows. */
-    void setOwnSize (NonModalTopWindow& window, int width, int height);
-
     /** Each window at its own size, or the editor's where the editor is smaller: in the smallest
         editor a dialog would otherwise hang over its edges with its title bar, close button and
         buttons out of reach. */
     void fitToEditor();
 
-    void registerWindow (NonModalTopWindow& window, juce::LookAndFeel& lookAndFeel);
+    /** Adds a window to the editor, hidden, with its own size (see fitToEditor). */
+    void registerWindow (NonModalTopWindow& window, juce::LookAndFeel& lookAndFeel, int width, int height);
 
     PluginProcessor& processor;
     PluginEditor& editor;
     PluginWindowsLookAndFeel& windowsLookAndFeel;
     AboutAndPrefsLookAndFeel& aboutLookAndFeel;
-    juce::Array<juce::Component::SafePointer<NonModalTopWindow>> windows;
-    juce::Array<juce::Rectangle<int>> ownSizes; // one per window, in the same order
+    struct Registered
+    {
+        juce::Component::SafePointer<NonModalTopWindow> window;
+        juce::Rectangle<int> ownSize;
+    };
+
+    std::vector<Registered> windows;
 
     // The constrainers outlive the windows that point to them.
     juce::ComponentBoundsConstrainer savePresetConstrainer, browserConstrainer, freezerConstrainer, aboutConstrainer;
