@@ -1,5 +1,8 @@
 #include "BitCrusher.h"
 
+#include "framework/dsp/BlockMath.h"
+
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -67,36 +70,35 @@ void BitCrusher::processModulated (juce::AudioBuffer<float>& buffer, int numSamp
                                    const float* lfo) noexcept
 {
     const int channels = buffer.getNumChannels();
-    int i = 0;
+    constexpr int chunk = 64;
+    alignas (16) float chunkLevels[chunk];
 
-    // Four samples at a time: the depths are scalar work, the quantisation runs in vectors.
-    for (; i + 4 <= numSamples; i += 4)
+    // The levels of a chunk first, in vectors (exp2 the library's to the bit: a last-bit change
+    // moves the rounding boundaries), then the quantisation.
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        alignas (16) float l[4];
+        const int count = std::min (chunk, numSamples - start);
 
-        for (int j = 0; j < 4; ++j)
-            l[j] = levelsFor (crush * (1.0f - depth * lfo[i + j]));
+        for (int i = 0; i < count; ++i)
+            chunkLevels[i] = bitsFor (crush * (1.0f - depth * lfo[start + i]));
 
-#if defined(__SSE2__)
-        const __m128 lv = _mm_load_ps (l);
+        mirvak::BlockMath::exp2 (chunkLevels, chunkLevels, count);
 
-        for (int ch = 0; ch < channels; ++ch)
-            quantise4 (buffer.getWritePointer (ch) + i, lv);
-#else
-        for (int ch = 0; ch < channels; ++ch)
-            for (int j = 0; j < 4; ++j)
-                buffer.getWritePointer (ch)[i + j] = quantise (buffer.getReadPointer (ch)[i + j], l[j]);
-#endif
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        const float l = levelsFor (crush * (1.0f - depth * lfo[i]));
+        for (int i = 0; i < count; ++i)
+            chunkLevels[i] *= 0.5f;
 
         for (int ch = 0; ch < channels; ++ch)
         {
-            auto* s = buffer.getWritePointer (ch);
-            s[i] = quantise (s[i], l);
+            float* samples = buffer.getWritePointer (ch) + start;
+            int i = 0;
+
+#if defined(__SSE2__)
+            for (; i + 4 <= count; i += 4)
+                quantise4 (samples + i, _mm_load_ps (chunkLevels + i));
+#endif
+
+            for (; i < count; ++i)
+                samples[i] = quantise (samples[i], chunkLevels[i]);
         }
     }
 }

@@ -28,13 +28,9 @@ public:
         at the 32-bit integer range. */
     static float quantise (float x, float levelsToUse) noexcept;
 
-    /** The levels of the modulated path: 24 − amount^0.25 × 22.999 bits (22.999, not 23: the
-        modulated path stops just above one bit). */
-    static float levelsFor (float amount) noexcept
-    {
-        const float bits = 24.0f - std::sqrt (std::sqrt (amount)) * 22.999f;
-        return std::exp2 (bits) * 0.5f;
-    }
+    /** The bits of the modulated path: 24 − amount^0.25 × 22.999 (22.999, not 23: the modulated
+        path stops just above one bit); its levels are 2^bits ÷ 2. */
+    static float bitsFor (float amount) noexcept { return 24.0f - std::sqrt (std::sqrt (amount)) * 22.999f; }
 
     /** The largest float below 2^31: products beyond it saturate instead of wrapping. */
     static constexpr float maxProduct = 2147483520.0f;

@@ -1,6 +1,8 @@
 #include "DriveStage.h"
 #include "GroltSaturation.h"
 
+#include "framework/dsp/BlockMath.h"
+
 #include <cmath>
 
 DriveStage::DriveStage() = default;
@@ -72,18 +74,36 @@ void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChan
     if (numSamples > capacity)
         grow (numSamples);
 
-    // The gains follow their targets sample by sample (a recurrence); the shaping itself does not
-    // depend on earlier samples, so it runs as a separate loop that vectorises.
+    // The amounts and their boosts 16^d first, over the block in vectors (exp2 the library's to
+    // the bit, as updateTargets() takes it); then the gains follow their targets sample by sample
+    // (a recurrence); the shaping does not depend on earlier samples, so it runs as a separate
+    // loop that vectorises.
     float* __restrict pre = gains.getWritePointer (0);
     float* __restrict dry = gains.getWritePointer (1);
     float* __restrict wet = gains.getWritePointer (2);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        updateTargets (drive - lfo[i] * amount);
-        pre[i] = preGain.nextGain (preTarget);
-        dry[i] = dryGain.nextGain (dryTarget);
-        wet[i] = wetGain.nextGain (cachedDrive);
+        wet[i] = drive - lfo[i] * amount;
+        pre[i] = 4.0f * wet[i];
+    }
+
+    mirvak::BlockMath::exp2 (pre, pre, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float d = wet[i];
+        pre[i] = preGain.nextGain (pre[i]);
+        dry[i] = dryGain.nextGain (1.0f - d);
+        wet[i] = wetGain.nextGain (d);
+    }
+
+    if (numSamples > 0)
+    {
+        const float d = drive - lfo[numSamples - 1] * amount;
+        cachedDrive = d;
+        preTarget = std::exp2 (4.0f * d);
+        dryTarget = 1.0f - d;
     }
 
     for (int ch = 0; ch < channels; ++ch)

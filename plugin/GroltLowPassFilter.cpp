@@ -1,9 +1,10 @@
 #include "GroltLowPassFilter.h"
 
+#include "framework/dsp/BlockMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 void GroltLowPassFilter::prepare (double sampleRate, int)
 {
@@ -124,15 +125,14 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
     // four chained multiply-adds, and each new state as weights on the input and the old states
     // minus a weight times y, so it no longer waits on u, o1, o2 and o3 in turn (f = 1 − e; the
     // y weights hold k·g). Results differ from processSample's by rounding.
-    // The coefficients and these weights come first, for a chunk of samples at a time: tan as
-    // updateCutoff() takes it (the ladder's resonance turns a last-bit difference in g into more
-    // than 1e-6 at the output), the rest in loops without branches that vectorise, so the sample
-    // loop holds no tan, division or branch.
+    // The coefficients and these weights come first, for a chunk of samples at a time, in loops
+    // without branches that vectorise, so the sample loop holds no tan, division or branch. tan is
+    // the library's to the bit, as updateCutoff() takes it: the ladder's resonance turns a
+    // last-bit difference in g into more than 1e-6 at the output.
     GroltFloat4 s1v { s1, right.s1 }, s2v { s2, right.s2 }, s3v { s3, right.s3 }, s4v { s4, right.s4 };
     constexpr int chunk = 64;
     alignas (16) float d[chunk], g[chunk], g2[chunk], g3[chunk], gp4[chunk], e[chunk], fg[chunk], fg2[chunk],
         fg3[chunk], y1[chunk], y2[chunk], y3[chunk], y4[chunk], inputGain[chunk], outputGain[chunk], nv[chunk];
-    float lastCutoff = std::numeric_limits<float>::quiet_NaN(), lastD = 0.0f; // NaN: the first cutoff differs
 
     for (int start = 0; start < numSamples; start += chunk)
     {
@@ -141,19 +141,14 @@ void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, flo
         const float* resonances = resonance + start;
 
         for (int i = 0; i < count; ++i)
-        {
-            if (cutoffs[i] != lastCutoff)
-            {
-                lastCutoff = cutoffs[i];
-                lastD = 2.0f * std::tan (coefficients.argumentFor (lastCutoff));
-            }
+            d[i] = coefficients.argumentFor (cutoffs[i]);
 
-            d[i] = lastD;
-        }
+        mirvak::BlockMath::tan (d, d, count);
 
         for (int i = 0; i < count; ++i)
         {
-            const float gi = d[i] / (d[i] + 2.0f), ei = (d[i] - 2.0f) / (d[i] + 2.0f);
+            const float di = 2.0f * d[i];
+            const float gi = di / (di + 2.0f), ei = (di - 2.0f) / (di + 2.0f);
             const float k = resonances[i] * 3.99999f, kg = k * gi, fi = 1.0f - ei;
             g[i] = gi;
             g2[i] = gi * gi;
