@@ -2,6 +2,7 @@
 #include "GroltSaturation.h"
 
 #include "framework/dsp/BlockMath.h"
+#include "framework/dsp/VectorClones.h"
 
 #include <cmath>
 
@@ -65,7 +66,7 @@ void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
         buffer.addFrom (ch, 0, scratch, ch, 0, numSamples);
 }
 
-void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive,
+MIRVAK_VECTOR_CLONES void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive,
                                    float depth, const float* lfo) noexcept
 {
     const int channels = std::min (numChannels, buffer.getNumChannels());

@@ -1,6 +1,7 @@
 #include "GroltLowPassFilter.h"
 
 #include "framework/dsp/BlockMath.h"
+#include "framework/dsp/VectorClones.h"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +105,7 @@ void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, flo
     right.mirrorCoefficients (*this);
 }
 
-void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, float* r, const float* cutoff,
+MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, float* r, const float* cutoff,
                                         const float* resonance, int numSamples) noexcept
 {
     // Settled parameters (no modulation, no ramp): the folded form.

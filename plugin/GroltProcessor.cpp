@@ -308,11 +308,9 @@ void GroltProcessor::computeLfo (int numSamples) noexcept
     auto* signal = lfoBuffer.getWritePointer (0);
 
     if (mode == Lfo::randomMode)
-        for (int i = 0; i < numSamples; ++i)
-            signal[i] = lfo.getRandom().next();
+        lfo.getRandom().fill (signal, numSamples);
     else
-        for (int i = 0; i < numSamples; ++i)
-            signal[i] = lfo.next();
+        lfo.fill (signal, numSamples);
 
     lfoSmoothing.processSamples (signal, numSamples);
 

@@ -130,3 +130,41 @@ float Lfo::next() noexcept
     lastOutput = output;
     return output;
 }
+
+void Lfo::fill (float* out, int n) noexcept
+{
+    int i = 0;
+
+    // The glides sample by sample; then the table, its phase held in a local (the stores to
+    // `out` could otherwise alias the members and force them through memory every sample).
+    while (i < n && (appliedRate == 0.0f || resuming))
+        out[i++] = next();
+
+    if (i == n)
+        return;
+
+    double p = phase;
+    const double step = increment;
+    const float* const v = values;
+    const float* const s = slopes;
+    float output = lastOutput;
+
+    for (; i < n; ++i)
+    {
+        const int k = juce::jlimit (0, tableSize - 1, (int) p);
+        const float f = (float) (p - k);
+        output = v[k] + s[k] * f;
+
+        p += step;
+
+        if (p >= tableSize)
+            p -= tableSize;
+        else if (p < 0.0)
+            p += tableSize;
+
+        out[i] = output;
+    }
+
+    phase = p;
+    lastOutput = output;
+}

@@ -32,6 +32,9 @@ public:
 
     float next() noexcept;
 
+    /** out[i] = next() for i in [0, n), with the running oscillator's state kept in registers. */
+    void fill (float* out, int n) noexcept;
+
     void setPhase (double newPhase) noexcept { phase = newPhase; }
     double getPhase() const noexcept { return phase; }
     mirvak::RandGen& getRandom() noexcept { return random; }

@@ -48,6 +48,36 @@ public:
         return current;
     }
 
+    /** out[i] = next() for i in [0, n), the state kept in locals (stores to `out` could alias it). */
+    void fill (float* out, int n) noexcept
+    {
+        if (rate == 0.0f)
+        {
+            std::fill (out, out + n, 1.0f);
+            return;
+        }
+
+        float e = elapsed, held = current, before = previous;
+        const float p = period, step = inverseSampleRate;
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (e >= p)
+            {
+                before = held;
+                held = random.nextFloat();
+                e = 0.0f;
+            }
+
+            e += step;
+            out[i] = held;
+        }
+
+        elapsed = e;
+        current = held;
+        previous = before;
+    }
+
     float getRate() const noexcept { return rate; }
     float getPeriod() const noexcept { return period; }
     void setElapsed (float seconds) noexcept { elapsed = seconds; }

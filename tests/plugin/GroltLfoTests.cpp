@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ChangeSource = mirvak::ChangeSource;
 
 TEST (Lfo, FreeSineOverOnePeriod)
@@ -101,6 +103,46 @@ TEST (Lfo, RandomStepsHoldForOnePeriod)
 
     mirvak::RandGen stopped (0.0f);
     EXPECT_EQ (stopped.next(), 1.0f);
+}
+
+TEST (Lfo, BlockFillGivesTheSamplesOfNext)
+{
+    // Each shape through stop, glide to 0, restart and glide back, in uneven blocks; random steps
+    // with one seed; block and sample forms must agree to the bit.
+    for (const int shape : { 0, 1, 2 })
+    {
+        Lfo a, b;
+        for (auto* l : { &a, &b })
+        {
+            l->setSampleRate (48000.0f);
+            l->setShape (shape);
+            l->setPhase (100.5);
+        }
+
+        std::vector<float> block (700);
+        const float rates[] = { 3.0f, 7.5f, 0.0f, 0.0f, 2.0f, 2.0f, 9.0f };
+        for (size_t r = 0; r < std::size (rates); ++r)
+        {
+            const int n = 100 + 97 * (int) r;
+            a.setRate (rates[r]);
+            b.setRate (rates[r]);
+            a.fill (block.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (block[(size_t) i], b.next()) << "shape " << shape << ", rate " << rates[r] << ", sample " << i;
+            EXPECT_EQ (a.getPhase(), b.getPhase());
+        }
+    }
+
+    mirvak::RandGen a (30.0f), b (30.0f);
+    a.setSeed (9);
+    b.setSeed (9);
+    a.setSampleRate (44100.0f);
+    b.setSampleRate (44100.0f);
+    std::vector<float> block (5000);
+    a.fill (block.data(), 5000);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ (block[(size_t) i], b.next()) << i;
+    EXPECT_EQ (a.getElapsed(), b.getElapsed());
 }
 
 namespace
