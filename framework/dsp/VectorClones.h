@@ -5,10 +5,21 @@
     The loops the compiler vectorises then take eight floats per instruction instead of four on
     most processors of the last decade.
 
-    Only for code whose results must not depend on the processor: AVX2 brings no fused
+    Fit for code whose results must not depend on the processor: AVX2 brings no fused
     multiply-add (that is a separate extension, left out), so every product and sum rounds
     exactly as in the baseline build and both copies compute the same bits.
+
+    ThreadSanitizer builds go without: the loader runs the picking code before the sanitizer's
+    runtime is ready, and the instrumented code crashes there.
 */
+#if defined(__SANITIZE_THREAD__)
+#define MIRVAK_NO_VECTOR_CLONES 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MIRVAK_NO_VECTOR_CLONES 1
+#endif
+#endif
+
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__)) && ! defined(MIRVAK_NO_VECTOR_CLONES)
 #define MIRVAK_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #else
