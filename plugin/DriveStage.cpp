@@ -91,13 +91,21 @@ MIRVAK_VECTOR_CLONES void DriveStage::processModulated (juce::AudioBuffer<float>
 
     mirvak::BlockMath::exp2 (pre, pre, numSamples);
 
+    // Copies of the smoothers run the recurrence, so their state stays in registers (the stores
+    // to the gain arrays could alias the members and force them through memory every sample).
+    mirvak::GainSmoother preSmoother = preGain, drySmoother = dryGain, wetSmoother = wetGain;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float d = wet[i];
-        pre[i] = preGain.nextGain (pre[i]);
-        dry[i] = dryGain.nextGain (1.0f - d);
-        wet[i] = wetGain.nextGain (d);
+        pre[i] = preSmoother.nextGain (pre[i]);
+        dry[i] = drySmoother.nextGain (1.0f - d);
+        wet[i] = wetSmoother.nextGain (d);
     }
+
+    preGain = preSmoother;
+    dryGain = drySmoother;
+    wetGain = wetSmoother;
 
     if (numSamples > 0)
     {

@@ -111,8 +111,13 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
     // Settled parameters (no modulation, no ramp): the folded form.
     bool settled = numSamples > 0;
 
-    for (int i = 1; i < numSamples; ++i)
-        settled &= cutoff[i] == cutoff[0] && resonance[i] == resonance[0];
+    if (settled)
+    {
+        const float c0 = cutoff[0], r0 = resonance[0];
+
+        for (int i = 1; i < numSamples; ++i)
+            settled &= (cutoff[i] == c0) & (resonance[i] == r0); // no branch: the loop vectorises
+    }
 
     if (settled)
     {
