@@ -6,23 +6,38 @@ void RateReducer::run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&
     const int numChannels = std::min (buffer.getNumChannels(), maxChannels);
     auto* const* data = buffer.getArrayOfWritePointers();
 
+    // The countdown and the held samples in locals: the stores to the channels could alias the
+    // members and would put them through memory every sample.
+    float left = countdown;
+    float h0 = held[0], h1 = held[1];
+
     for (int i = 0; i < numSamples; ++i)
     {
-        countdown -= 1.0f;
+        left -= 1.0f;
 
-        if (countdown <= 0.0f)
+        if (left <= 0.0f)
         {
-            countdown = holdAt (i);
+            left = holdAt (i);
 
-            for (int ch = 0; ch < numChannels; ++ch)
-                held[(size_t) ch] = data[ch][i];
+            if (numChannels > 0)
+                h0 = data[0][i];
+
+            if (numChannels > 1)
+                h1 = data[1][i];
         }
         else
         {
-            for (int ch = 0; ch < numChannels; ++ch)
-                data[ch][i] = held[(size_t) ch];
+            if (numChannels > 0)
+                data[0][i] = h0;
+
+            if (numChannels > 1)
+                data[1][i] = h1;
         }
     }
+
+    countdown = left;
+    held[0] = h0;
+    held[1] = h1;
 }
 
 void RateReducer::process (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float sampleRate) noexcept

@@ -35,11 +35,15 @@ public:
         const int r = (int) std::max (remaining, 0.0f);
         const int ramped = std::min (n, r);
 
+        float value = current; // a local: stores to `out` could alias the member
+
         for (int i = 0; i < ramped; ++i)
         {
-            current += increment;
-            out[i] = current;
+            value += increment;
+            out[i] = value;
         }
+
+        current = value;
 
         if (r <= n)
         {
