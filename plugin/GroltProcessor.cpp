@@ -307,12 +307,22 @@ void GroltProcessor::computeLfo (int numSamples) noexcept
 
     auto* signal = lfoBuffer.getWritePointer (0);
 
-    if (mode == Lfo::randomMode)
-        lfo.getRandom().fill (signal, numSamples);
-    else
-        lfo.fill (signal, numSamples);
+    // In pieces short enough that making one overlaps smoothing the last.
+    constexpr int piece = 16;
 
-    lfoSmoothing.processSamples (signal, numSamples);
+    for (int start = 0; start < numSamples; start += piece)
+    {
+        const int count = std::min (piece, numSamples - start);
+
+        if (mode == Lfo::randomMode)
+            lfo.getRandom().fill (signal + start, count);
+        else
+            lfo.fill (signal + start, count);
+
+        lfoSmoothing.process (signal + start, count);
+    }
+
+    lfoSmoothing.finishBlock();
 
     for (int i = 0; i < numSamples; ++i)
         signal[i] = std::isnan (signal[i]) ? 0.0f : juce::jlimit (0.0f, 1.0f, signal[i]);

@@ -7,6 +7,7 @@
 #include "GroltLowPassFilter.h"
 #include "Lfo.h"
 #include "LfoClock.h"
+#include "LfoSmoother.h"
 #include "RateReducer.h"
 
 #include "framework/dsp/LinearSmoother.h"
@@ -142,7 +143,7 @@ private:
     mirvak::LinearSmoother hipassCutoffSmoother { 128 }, hipassResonanceSmoother { 128 };
 
     Lfo lfo;
-    juce::SingleThreadedIIRFilter lfoSmoothing;
+    LfoSmoother lfoSmoothing;
 
     // Filled in the constructor as the units are made, so prepareToPlay cannot miss one.
     std::vector<mirvak::DspUnit*> dspUnits;
