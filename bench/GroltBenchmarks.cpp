@@ -5,6 +5,7 @@
 // timing starts. A block repeated over and over would let the branch predictor learn the signal
 // and report less than a host pays.
 
+#include "framework/dsp/BlockMath.h"
 #include "plugin/BitCrusher.h"
 #include "plugin/DriveStage.h"
 #include "plugin/GroltLowPassFilter.h"
@@ -217,6 +218,43 @@ static void BM_LowPassLadder (benchmark::State& state)
     report (state, 48000.0, 512);
 }
 BENCHMARK (BM_LowPassLadder)->Arg (0)->Arg (1);
+
+// tan and exp2 of 512 arguments in the ranges the chain uses (the ladder's tan arguments for
+// cutoffs of 20 to 1800 Hz at 48 kHz, the crusher's bit counts): arg 0 a loop of library calls,
+// arg 1 BlockMath (the same results). Reported per argument.
+template <bool isTan>
+static void blockMath (benchmark::State& state)
+{
+    std::vector<float> x (512), y (512);
+    for (int i = 0; i < 512; ++i)
+        x[(size_t) i] = isTan ? 3.14159265f * (20.0f + 1780.0f * (float) ((i * 37) % 512) / 511.0f) / 48000.0f
+                              : 1.001f + 22.999f * (float) ((i * 37) % 512) / 511.0f;
+
+    for (auto _ : state)
+    {
+        // clang-format off
+        if (state.range (0) == 1)
+        {
+            if (isTan) mirvak::BlockMath::tan (x.data(), y.data(), 512);
+            else       mirvak::BlockMath::exp2 (x.data(), y.data(), 512);
+        }
+        else
+        {
+            for (int i = 0; i < 512; ++i)
+                y[(size_t) i] = isTan ? std::tan (x[(size_t) i]) : std::exp2 (x[(size_t) i]);
+        }
+        // clang-format on
+
+        benchmark::DoNotOptimize (y.data());
+    }
+
+    report (state, 48000.0, 512);
+}
+
+static void BM_Tan (benchmark::State& state) { blockMath<true> (state); }
+static void BM_Exp2 (benchmark::State& state) { blockMath<false> (state); }
+BENCHMARK (BM_Tan)->Arg (0)->Arg (1);
+BENCHMARK (BM_Exp2)->Arg (0)->Arg (1);
 
 // Baseline: a plain stereo gain, the floor any processing is measured against.
 static void BM_BaselineGain (benchmark::State& state)
