@@ -219,16 +219,20 @@ static void BM_LowPassLadder (benchmark::State& state)
 }
 BENCHMARK (BM_LowPassLadder)->Arg (0)->Arg (1);
 
-// tan and exp2 of 512 arguments in the ranges the chain uses (the ladder's tan arguments for
-// cutoffs of 20 to 1800 Hz at 48 kHz, the crusher's bit counts): arg 0 a loop of library calls,
-// arg 1 BlockMath (the same results). Reported per argument.
+// tan and exp2 of 512 arguments as the chain makes them: arg 0 a loop of library calls, arg 1
+// BlockMath (the same results); reported per argument. Second arg for tan: 0 the ladder's
+// arguments for cutoffs of 20 to 1800 Hz at 48 kHz (the benchmark's sweep, all below π/4), 1 a
+// sweep of 20 Hz to 20 kHz (past π/4 from 12 kHz: the reduced form). exp2: the crusher's bit counts.
 template <bool isTan>
 static void blockMath (benchmark::State& state)
 {
+    const float top = state.range (1) == 1 ? 20000.0f : 1800.0f;
     std::vector<float> x (512), y (512);
     for (int i = 0; i < 512; ++i)
-        x[(size_t) i] = isTan ? 3.14159265f * (20.0f + 1780.0f * (float) ((i * 37) % 512) / 511.0f) / 48000.0f
-                              : 1.001f + 22.999f * (float) ((i * 37) % 512) / 511.0f;
+    {
+        const float sweep = (float) (i < 256 ? i : 511 - i) / 255.0f; // up and down, as a slow LFO moves
+        x[(size_t) i] = isTan ? 3.14159265f * (20.0f + (top - 20.0f) * sweep) / 48000.0f : 1.001f + 22.999f * sweep;
+    }
 
     for (auto _ : state)
     {
@@ -253,8 +257,8 @@ static void blockMath (benchmark::State& state)
 
 static void BM_Tan (benchmark::State& state) { blockMath<true> (state); }
 static void BM_Exp2 (benchmark::State& state) { blockMath<false> (state); }
-BENCHMARK (BM_Tan)->Arg (0)->Arg (1);
-BENCHMARK (BM_Exp2)->Arg (0)->Arg (1);
+BENCHMARK (BM_Tan)->Args ({ 0, 0 })->Args ({ 1, 0 })->Args ({ 0, 1 })->Args ({ 1, 1 });
+BENCHMARK (BM_Exp2)->Args ({ 0, 0 })->Args ({ 1, 0 });
 
 // Baseline: a plain stereo gain, the floor any processing is measured against.
 static void BM_BaselineGain (benchmark::State& state)

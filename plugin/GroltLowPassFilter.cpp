@@ -146,10 +146,23 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
         const float* cutoffs = cutoff + start;
         const float* resonances = resonance + start;
 
-        for (int i = 0; i < count; ++i)
-            d[i] = coefficients.argumentFor (cutoffs[i]);
+        // A chunk where only the resonance moves needs one tan.
+        bool oneCutoff = true;
 
-        mirvak::BlockMath::tan (d, d, count);
+        for (int i = 1; i < count; ++i)
+            oneCutoff &= cutoffs[i] == cutoffs[0];
+
+        if (oneCutoff)
+        {
+            std::fill (d, d + count, std::tan (coefficients.argumentFor (cutoffs[0])));
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                d[i] = coefficients.argumentFor (cutoffs[i]);
+
+            mirvak::BlockMath::tan (d, d, count);
+        }
 
         for (int i = 0; i < count; ++i)
         {

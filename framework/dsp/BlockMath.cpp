@@ -279,7 +279,7 @@ namespace
         one argument in 250). */
     struct Probes
     {
-        static constexpr int count = 4096;
+        static constexpr int count = 4096; // a multiple of 256
         float tan[count], exp2[count];
 
         Probes() noexcept
@@ -295,14 +295,16 @@ namespace
             {
                 const float u = next();
                 tan[i] = i % 4 == 0 ? (u - 0.5f) * 120.0f : (i % 4 == 1 ? u * 1.5677963f : (u - 0.5f) * 7.0f);
-                exp2[i] = i % 2 == 0 ? u * 24.0f : (u - 0.5f) * 250.0f;
+                exp2[i] = i % 2 == 0 ? u * 24.0f : (u - 0.5f) * 200.0f;
             }
 
-            // Edges: tiny, near π/4 and π/2, the limits of the forms.
+            // Edges: tiny, near π/4 and π/2. Only arguments the vector forms take (the others go to
+            // the library anyway), and none whose result overflows or underflows: the check runs
+            // while a host loads the plugin and should leave no floating-point flags behind.
             const float tanEdges[] = { 0.0f, -0.0f, 1.0e-30f, 0x1p-14f, 0x1.fffffep-14f, 0.6744f, 0.674398f, 0.785398f,
                                        0x1.921fb4p-1f, 0x1.921fb6p-1f, 0.78535f, 1.5707963f, 1.5707964f, -1.5707963f,
-                                       2.3561945f, 3.1415927f, 63.99f, 64.0f, 1.0e6f };
-            const float exp2Edges[] = { 0.0f, -0.0f, 1.0e-30f, 1.0f / 32.0f, 4.0f, 24.0f, 127.99f, 128.0f, -126.0f, -150.0f };
+                                       2.3561945f, 3.1415927f, 63.99f };
+            const float exp2Edges[] = { 0.0f, -0.0f, 1.0e-30f, 1.0f / 32.0f, 4.0f, 24.0f, 100.0f, -100.0f };
             int i = 0;
             for (const float e : tanEdges)
                 tan[i++] = e;
@@ -314,34 +316,46 @@ namespace
 
     bool matchesLibrary (BlockFunction f, BlockFunction library, const float* probes) noexcept
     {
-        float mine[Probes::count], theirs[Probes::count];
-        f (probes, mine, Probes::count);
-        library (probes, theirs, Probes::count);
-        return std::memcmp (mine, theirs, sizeof (mine)) == 0;
+        constexpr int piece = 256; // a small stack: hosts may load plugins on threads with little of it
+        float mine[piece], theirs[piece];
+
+        for (int start = 0; start < Probes::count; start += piece)
+        {
+            f (probes + start, mine, piece);
+            library (probes + start, theirs, piece);
+
+            if (std::memcmp (mine, theirs, sizeof (mine)) != 0)
+                return false;
+        }
+
+        return true;
     }
 
-    const Probes& probes() noexcept
-    {
-        static const Probes p;
-        return p;
-    }
-
-    BlockFunction chooseTan() noexcept
-    {
-        return matchesLibrary (tanVectors, tanLibrary, probes().tan) ? tanVectors : tanLibrary;
-    }
-
-    BlockFunction chooseExp2() noexcept
-    {
-        return matchesLibrary (exp2Vectors, exp2Library, probes().exp2) ? exp2Vectors : exp2Library;
-    }
-#else
-    BlockFunction chooseTan() noexcept { return tanLibrary; }
-    BlockFunction chooseExp2() noexcept { return exp2Library; }
 #endif
 
-    const BlockFunction tanFunction = chooseTan();
-    const BlockFunction exp2Function = chooseExp2();
+    // The library's loops until the check below has run (constant initialisation: right even for
+    // a call from another file's static constructor).
+    BlockFunction tanFunction = tanLibrary;
+    BlockFunction exp2Function = exp2Library;
+
+#if MIRVAK_BLOCK_MATH_VECTORS
+    /** Takes the vector forms when they match the C library, once, while the program or plugin loads. */
+    struct Choice
+    {
+        Choice() noexcept
+        {
+            const Probes p;
+
+            if (matchesLibrary (tanVectors, tanLibrary, p.tan))
+                tanFunction = tanVectors;
+
+            if (matchesLibrary (exp2Vectors, exp2Library, p.exp2))
+                exp2Function = exp2Vectors;
+        }
+    };
+
+    const Choice choice;
+#endif
 } // namespace
 
 void BlockMath::tan (const float* x, float* out, int n) noexcept

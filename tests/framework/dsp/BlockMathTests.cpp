@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,10 +28,10 @@ namespace
 
     /** Runs f over the bit patterns [first, last] taken every `stride`, in blocks of uneven
         lengths, and returns how many results differ from the library's in any bit (the first
-        one described in `firstDifference`). */
+        one described in `firstDifference`); `compared` counts the arguments. */
     template <typename Block, typename Library>
     int differences (Block block, Library library, std::uint32_t first, std::uint32_t last, std::uint32_t stride,
-                     std::string& firstDifference)
+                     std::string& firstDifference, std::uint64_t& compared)
     {
         std::vector<float> in (4099), out (4099);
         int count = 0;
@@ -43,6 +44,7 @@ namespace
                 in[(size_t) n] = fromBits ((std::uint32_t) b);
 
             block (in.data(), out.data(), n);
+            compared += (std::uint64_t) n;
 
             for (int i = 0; i < n; ++i)
             {
@@ -72,11 +74,12 @@ namespace
         for (const auto& r : ranges)
         {
             std::string first;
-            const bool negative = std::signbit (r.from);
+            std::uint64_t compared = 0;
+            // Negative floats' patterns grow with their magnitude: either way round, lowest first.
             const std::uint32_t a = bitsOf (r.from), z = bitsOf (r.to);
-            const int n = negative ? differences (block, library, z, a, r.stride, first) // larger patterns: more negative
-                                   : differences (block, library, a, z, r.stride, first);
+            const int n = differences (block, library, std::min (a, z), std::max (a, z), r.stride, first, compared);
             EXPECT_EQ (n, 0) << r.what << ": " << first;
+            EXPECT_GT (compared, 1000u) << r.what;
         }
     }
 }
