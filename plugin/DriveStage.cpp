@@ -108,12 +108,7 @@ MIRVAK_VECTOR_CLONES void DriveStage::processModulated (juce::AudioBuffer<float>
     wetGain = wetSmoother;
 
     if (numSamples > 0)
-    {
-        const float d = drive - lfo[numSamples - 1] * amount;
-        cachedDrive = d;
-        preTarget = std::exp2 (4.0f * d);
-        dryTarget = 1.0f - d;
-    }
+        updateTargets (drive - lfo[numSamples - 1] * amount); // the block path carries on from here
 
     for (int ch = 0; ch < channels; ++ch)
     {

@@ -116,19 +116,8 @@ float Lfo::next() noexcept
         return v;
     }
 
-    const int k = juce::jlimit (0, tableSize - 1, (int) phase);
-    const float f = (float) (phase - k);
-    const float output = values[k] + slopes[k] * f;
-
-    phase += increment;
-
-    if (phase >= tableSize)
-        phase -= tableSize;
-    else if (phase < 0.0)
-        phase += tableSize;
-
-    lastOutput = output;
-    return output;
+    lastOutput = readTable (phase);
+    return lastOutput;
 }
 
 void Lfo::fill (float* out, int n) noexcept
@@ -144,26 +133,10 @@ void Lfo::fill (float* out, int n) noexcept
         return;
 
     double p = phase;
-    const double step = increment;
-    const float* const v = values;
-    const float* const s = slopes;
     float output = lastOutput;
 
     for (; i < n; ++i)
-    {
-        const int k = juce::jlimit (0, tableSize - 1, (int) p);
-        const float f = (float) (p - k);
-        output = v[k] + s[k] * f;
-
-        p += step;
-
-        if (p >= tableSize)
-            p -= tableSize;
-        else if (p < 0.0)
-            p += tableSize;
-
-        out[i] = output;
-    }
+        out[i] = output = readTable (p);
 
     phase = p;
     lastOutput = output;

@@ -74,6 +74,23 @@ private:
         }
     };
 
+    /** The running table's value at phase p, then p moved on by one sample and wrapped. */
+    float readTable (double& p) const noexcept
+    {
+        const int k = juce::jlimit (0, tableSize - 1, (int) p);
+        const float f = (float) (p - k);
+        const float output = values[k] + slopes[k] * f;
+
+        p += increment;
+
+        if (p >= tableSize)
+            p -= tableSize;
+        else if (p < 0.0)
+            p += tableSize;
+
+        return output;
+    }
+
     using Table = std::array<float, tableSize + 1>;
 
     float sampleRate = 0.0f, frequency = 0.0f;

@@ -32,23 +32,15 @@ public:
             period = 1.0f / rateHz;
     }
 
+    /** The next value (one-sample fill). */
     float next() noexcept
     {
-        if (rate == 0.0f)
-            return 1.0f;
-
-        if (elapsed >= period)
-        {
-            previous = current;
-            current = random.nextFloat();
-            elapsed = 0.0f;
-        }
-
-        elapsed += inverseSampleRate;
-        return current;
+        float v;
+        fill (&v, 1);
+        return v;
     }
 
-    /** out[i] = next() for i in [0, n), the state kept in locals (stores to `out` could alias it). */
+    /** The next n values, the state kept in locals (stores to `out` could alias it). */
     void fill (float* out, int n) noexcept
     {
         if (rate == 0.0f)
