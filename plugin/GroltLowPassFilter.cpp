@@ -58,50 +58,63 @@ void GroltLowPassFilter::updateRows() noexcept
     const Weights a3 = combine (1.0, t2, -e, o3);
     const Weights s4Next = combine (g, o3, -e, y);
 
-    for (size_t j = 0; j < 5; ++j)
+    // Lanes 0 and 1 of a register take the first row's weights, lanes 2 and 3 the second's; each
+    // input register pairs the states (j1, j3) in its lanes, as the register layout has them.
+    auto lanes = [] (const Weights& low, const Weights& high, size_t j1, size_t j3)
     {
-        const auto a1j = (float) a1[j], a3j = (float) a3[j], s2j = (float) s2Next[j], s4j = (float) s4Next[j];
-        rows.saturated[j] = GroltFloat4 { a1j, a3j, a1j, a3j };
-        rows.linear[j] = GroltFloat4 { s2j, s4j, s2j, s4j };
-        rows.output[j] = groltSplat ((float) y[j]);
-    }
+        const auto a = (float) low[j1], b = (float) high[j3];
+        return GroltFloat4 { a, a, b, b };
+    };
+    auto map = [&] (const Weights& low, const Weights& high)
+    {
+        return Map { lanes (low, high, 0, 0), lanes (low, high, 1, 3), lanes (low, high, 3, 1), lanes (low, high, 2, 4),
+                     lanes (low, high, 4, 2) };
+    };
 
+    rows.saturated = map (a1, a3);
+    rows.linear = map (s2Next, s4Next);
+    rows.outputSaturated = lanes (y, y, 1, 3);
+    rows.outputLinear = lanes (y, y, 2, 4);
+    rows.outputInput = (float) y[0];
     rowsCurrent = true;
 }
 
-void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, float* r, int numSamples) noexcept
+MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, float* r,
+                                                             int numSamples) noexcept
 {
     if (! rowsCurrent)
         updateRows();
 
-    // The saturated states of both channels in one register, the linear ones in another. The path
-    // from one sample's states to the next is a broadcast, a product per state, a sum and one
-    // saturation for both channels: y and the chain of stage outputs are folded into the rows, so
-    // they no longer wait for each other.
-    GroltFloat4 saturated { s1, s3, right.s1, right.s3 }, linear { s2, s4, right.s2, right.s4 };
+    // y and the chain of stage outputs are folded into the rows, so the path from one sample's
+    // saturated states to the next is a swap of halves, a product, two sums and the saturation;
+    // the terms that do not wait on the saturated states are summed first, beside it.
+    GroltFloat4 saturated { s1, right.s1, s3, right.s3 }, linear { s2, right.s2, s4, right.s4 };
     const Rows m = rows;
     const float inputGain = coefficients.inputGain, outputGain = coefficients.outputGain;
 
-    auto combine = [] (const std::array<GroltFloat4, 5>& w, GroltFloat4 in, GroltFloat4 b1, GroltFloat4 b2,
-                       GroltFloat4 b3, GroltFloat4 b4) noexcept
-    { return (w[0] * in + w[1] * b1) + (w[2] * b2 + (w[3] * b3 + w[4] * b4)); };
-
     for (int i = 0; i < numSamples; ++i)
     {
-        const GroltFloat4 in = inputGain * GroltFloat4 { l[i], l[i], r[i], r[i] };
-        const GroltFloat4 b1 = __builtin_shufflevector (saturated, saturated, 0, 0, 2, 2);
-        const GroltFloat4 b3 = __builtin_shufflevector (saturated, saturated, 1, 1, 3, 3);
-        const GroltFloat4 b2 = __builtin_shufflevector (linear, linear, 0, 0, 2, 2);
-        const GroltFloat4 b4 = __builtin_shufflevector (linear, linear, 1, 1, 3, 3);
-        const GroltFloat4 out = outputGain * combine (m.output, in, b1, b2, b3, b4);
-        saturated = GroltSaturation::shape (combine (m.saturated, in, b1, b2, b3, b4));
-        linear = combine (m.linear, in, b1, b2, b3, b4);
-        l[i] = out[0];
-        r[i] = out[2];
+        const GroltFloat4 in = inputGain * GroltFloat4 { l[i], r[i], l[i], r[i] };
+        const GroltFloat4 saturatedSwapped = swapHalves (saturated), linearSwapped = swapHalves (linear);
+
+        const GroltFloat4 halves = m.outputSaturated * saturated + m.outputLinear * linear;
+        const GroltFloat4 y = outputGain * ((halves + swapHalves (halves)) + m.outputInput * in);
+
+        const Map& a = m.saturated;
+        const GroltFloat4 early = (a.input * in + a.linear * linear) + a.linearSwapped * linearSwapped;
+        const GroltFloat4 nextSaturated =
+            GroltSaturation::shapeShortChain ((a.saturated * saturated + early) + a.saturatedSwapped * saturatedSwapped);
+
+        const Map& b = m.linear;
+        linear = ((b.input * in + b.linear * linear) + b.linearSwapped * linearSwapped)
+                 + (b.saturated * saturated + b.saturatedSwapped * saturatedSwapped);
+        saturated = nextSaturated;
+        l[i] = y[0];
+        r[i] = y[1];
     }
 
-    s1 = saturated[0], s3 = saturated[1], right.s1 = saturated[2], right.s3 = saturated[3];
-    s2 = linear[0], s4 = linear[1], right.s2 = linear[2], right.s4 = linear[3];
+    s1 = saturated[0], right.s1 = saturated[1], s3 = saturated[2], right.s3 = saturated[3];
+    s2 = linear[0], right.s2 = linear[1], s4 = linear[2], right.s4 = linear[3];
     right.mirrorCoefficients (*this);
 }
 
@@ -200,9 +213,9 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
             const GroltFloat4 n2 = (fg2[i] * in + (fg[i] * s1v - e[i] * s2v)) - y2[i] * y;
             const GroltFloat4 a3 = (fg3[i] * in + fg2[i] * s1v + (fg[i] * s2v - e[i] * s3v)) - y3[i] * y;
             const GroltFloat4 n4 = (gp4[i] * in + g3[i] * s1v + (g2[i] * s2v + g[i] * s3v)) - y4[i] * y;
-            s1v = GroltSaturation::shape (a1);
+            s1v = GroltSaturation::shapeShortChain (a1);
             s2v = n2;
-            s3v = GroltSaturation::shape (a3);
+            s3v = GroltSaturation::shapeShortChain (a3);
             s4v = n4;
 
             const GroltFloat4 out = outputGain[i] * y;

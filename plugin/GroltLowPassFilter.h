@@ -3,7 +3,6 @@
 #include "GroltLadderCoefficients.h"
 #include "GroltSaturation.h"
 
-#include <array>
 
 #include "framework/dsp/MirvakFilter.h"
 
@@ -62,16 +61,25 @@ public:
 
 private:
     /** One sample of the ladder as linear maps from the input and the previous states, laid out
-        for both channels at once: registers hold (s1, s3) of the left and right channels, or
-        (s2, s4), or the output y twice per channel. saturated[j], linear[j] and output[j] are the
-        weights of the input (j = 0) and of s1 .. s4 (j = 1 .. 4) in each lane. */
+        for both channels at once. One register holds the saturated states (s1 left, s1 right,
+        s3 left, s3 right), another the linear ones (s2, s2, s4, s4); swapping a register's halves
+        brings each lane the other state of its channel, so a new state is five products: of the
+        input, of each register and of each register swapped. */
+    struct Map
+    {
+        GroltFloat4 input {}, saturated {}, saturatedSwapped {}, linear {}, linearSwapped {};
+    };
+
     struct Rows
     {
-        std::array<GroltFloat4, 5> saturated {}, linear {}, output {};
+        Map saturated, linear;
+        GroltFloat4 outputSaturated {}, outputLinear {}; // y's weights on s1 | s3 and on s2 | s4
+        float outputInput = 0.0f;
     };
 
     void updateRows() noexcept;
     void processSteady (GroltLowPassFilter& right, float* l, float* r, int numSamples) noexcept;
+    static GroltFloat4 swapHalves (GroltFloat4 v) noexcept { return __builtin_shufflevector (v, v, 2, 3, 0, 1); }
 
     GroltLadderCoefficients coefficients;
     Rows rows;

@@ -53,6 +53,21 @@ struct GroltSaturation
         return (GroltFloat4) ((GroltInt4) (p / (p + 12.0f)) | sign);
     }
 
+    /** The same curve with a shorter chain of dependent operations, for recurrences that wait
+        on it every sample: p and p + 12 are formed side by side as a²·(a + 3) + 6a and
+        a²·(a + 3) + (6a + 12), three dependent operations after a instead of five. Rounding
+        differs from shape()'s by at most four units in the last place. */
+    static inline GroltFloat4 shapeShortChain (GroltFloat4 x) noexcept
+    {
+        const auto bits = (GroltInt4) x;
+        const GroltInt4 sign = bits & (std::int32_t) 0x80000000u;
+        const GroltFloat4 positive = groltSplat (positiveScale), negative = groltSplat (-negativeScale);
+        const GroltFloat4 scale = bits < 0 ? negative : positive;
+        const GroltFloat4 a = scale * (GroltFloat4) (bits & 0x7fffffff);
+        const GroltFloat4 cubic = (a * a) * (a + 3.0f), sixA = 6.0f * a;
+        return (GroltFloat4) ((GroltInt4) ((cubic + sixA) / (cubic + (sixA + 12.0f))) | sign);
+    }
+
 private:
     static inline std::uint32_t toBits (float f) noexcept
     {

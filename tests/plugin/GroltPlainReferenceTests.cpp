@@ -140,6 +140,34 @@ TEST (GroltPlainReference, SaturationMatchesThePlainCurveBitForBit)
     }
 }
 
+TEST (GroltPlainReference, TheShortChainSaturationStaysWithinFourUnitsInTheLastPlace)
+{
+    // Four is the most over every finite float below 1e12 (checked once, exhaustively).
+    auto ordered = [] (float f)
+    {
+        const auto b = (std::int64_t) bitsOf (f);
+        return b >= 0x80000000LL ? 0x80000000LL - b : b;
+    };
+
+    std::vector<float> xs { 0.0f, 1.0e-40f, std::numeric_limits<float>::min(), 1.0e12f };
+    for (float x = 0.0f; x <= 1000.0f; x += 0.00731f)
+        xs.push_back (x);
+    for (float x = 1.0e-30f; x < 1.0e12f; x *= 1.0137f)
+        xs.push_back (x);
+
+    for (const float magnitude : xs)
+        for (const float x : { magnitude, -magnitude })
+        {
+            const float shortChain = GroltSaturation::shapeShortChain (groltSplat (x))[0];
+            ASSERT_LE (std::abs (ordered (shortChain) - ordered (plain::shape (x))), 4) << x;
+            ASSERT_EQ (std::signbit (shortChain), std::signbit (x)) << x; // zeros keep their sign
+        }
+
+    // Past the cube's overflow both forms give NaN, as the plain curve does.
+    for (const float x : { 1.0e13f, -1.0e20f, std::numeric_limits<float>::infinity() })
+        EXPECT_TRUE (std::isnan (GroltSaturation::shapeShortChain (groltSplat (x))[0])) << x;
+}
+
 TEST (GroltPlainReference, StereoLaddersRenderWhatThePlainLaddersRender)
 {
     // The chain's settings (defaults, heavy, every depth at 100 % with each LFO shape), both
@@ -154,10 +182,10 @@ TEST (GroltPlainReference, StereoLaddersRenderWhatThePlainLaddersRender)
         { "worst tri",          false, 1800.0f,  0.7f, 1.0f, 1.0f, 2, 1.0f },
         { "worst rand",         false, 1800.0f,  0.7f, 1.0f, 1.0f, 4, 1.0f },
         // Moving parameters take the regrouped form, whose rounding differs too: at full
-        // resonance with input at 8x full scale it shows by up to 4.5e-6 (1e-6 of that input's scale).
+        // resonance with input at 8x full scale it shows by up to 5e-6 (below 1e-6 of that input's scale).
         { "loud, resonance 1",  false, 20000.0f, 1.0f, 0.5f, 0.0f, 0, 8.0f, 8.0e-6f },
         // Settled parameters take the folded form, whose rounding differs: full resonance at the
-        // top of the range or with loud input shows it a little more (about 2e-6 measured).
+        // top of the range or with loud input shows it a little more (up to about 2.6e-6 measured).
         { "settled, top",       false, 20000.0f, 1.0f, 0.0f, 0.0f, 0, 1.0f, 1.0e-5f },
         { "settled, loud, low", false, 100.0f,   1.0f, 0.0f, 0.0f, 0, 8.0f, 1.0e-5f },
         { "hipass defaults",    true,  20.0f,    0.0f, 0.0f, 0.0f, 0, 1.0f },
