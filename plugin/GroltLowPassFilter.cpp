@@ -79,8 +79,7 @@ void GroltLowPassFilter::updateRows() noexcept
     rowsCurrent = true;
 }
 
-MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, float* r,
-                                                             int numSamples) noexcept
+MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, float* r, int numSamples) noexcept
 {
     if (! rowsCurrent)
         updateRows();
@@ -106,8 +105,8 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter&
             GroltSaturation::shapeShortChain ((a.saturated * saturated + early) + a.saturatedSwapped * saturatedSwapped);
 
         const Map& b = m.linear;
-        linear = ((b.input * in + b.linear * linear) + b.linearSwapped * linearSwapped)
-                 + (b.saturated * saturated + b.saturatedSwapped * saturatedSwapped);
+        linear = ((b.input * in + b.linear * linear) + b.linearSwapped * linearSwapped) +
+                 (b.saturated * saturated + b.saturatedSwapped * saturatedSwapped);
         saturated = nextSaturated;
         l[i] = y[0];
         r[i] = y[1];
@@ -118,8 +117,8 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter&
     right.mirrorCoefficients (*this);
 }
 
-MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, float* r, const float* cutoff,
-                                        const float* resonance, int numSamples) noexcept
+MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, float* r,
+                                                             const float* cutoff, const float* resonance, int numSamples) noexcept
 {
     // Settled parameters (no modulation, no ramp): the folded form.
     bool settled = numSamples > 0;

@@ -3,7 +3,6 @@
 #include "GroltLadderCoefficients.h"
 #include "GroltSaturation.h"
 
-
 #include "framework/dsp/MirvakFilter.h"
 
 /** A four-stage resonant low-pass ladder with the saturation curve on the first and third stage
