@@ -85,8 +85,9 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter&
         updateRows();
 
     // y and the chain of stage outputs are folded into the rows, so the path from one sample's
-    // saturated states to the next is a swap of halves, a product, two sums and the saturation;
-    // the terms that do not wait on the saturated states are summed first, beside it.
+    // saturated states to the next is a product and two sums (beside it the swap of halves, a
+    // product and one sum) and the saturation; the terms that do not wait on the saturated
+    // states are summed first, off that path.
     GroltFloat4 saturated { s1, right.s1, s3, right.s3 }, linear { s2, right.s2, s4, right.s4 };
     const Rows m = rows;
     const float inputGain = coefficients.inputGain, outputGain = coefficients.outputGain;

@@ -155,17 +155,26 @@ TEST (GroltPlainReference, TheShortChainSaturationStaysWithinFourUnitsInTheLastP
     for (float x = 1.0e-30f; x < 1.0e12f; x *= 1.0137f)
         xs.push_back (x);
 
+    // Each lane on its own: signs and magnitudes differ across the register.
     for (const float magnitude : xs)
-        for (const float x : { magnitude, -magnitude })
-        {
-            const float shortChain = GroltSaturation::shapeShortChain (groltSplat (x))[0];
-            ASSERT_LE (std::abs (ordered (shortChain) - ordered (plain::shape (x))), 4) << x;
-            ASSERT_EQ (std::signbit (shortChain), std::signbit (x)) << x; // zeros keep their sign
-        }
+    {
+        const GroltFloat4 in { magnitude, -magnitude, 0.5f * magnitude, -2.0f * magnitude };
+        const GroltFloat4 out = GroltSaturation::shapeShortChain (in);
 
-    // Past the cube's overflow both forms give NaN, as the plain curve does.
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float x = in[lane], y = out[lane];
+            ASSERT_LE (std::abs (ordered (y) - ordered (plain::shape (x))), 4) << x;
+            ASSERT_EQ (std::signbit (y), std::signbit (x)) << x; // zeros keep their sign
+        }
+    }
+
+    // Past the cube's overflow the curve gives NaN, as the plain one does.
     for (const float x : { 1.0e13f, -1.0e20f, std::numeric_limits<float>::infinity() })
+    {
+        EXPECT_TRUE (std::isnan (plain::shape (x))) << x;
         EXPECT_TRUE (std::isnan (GroltSaturation::shapeShortChain (groltSplat (x))[0])) << x;
+    }
 }
 
 TEST (GroltPlainReference, StereoLaddersRenderWhatThePlainLaddersRender)
