@@ -44,13 +44,9 @@ struct GroltSaturation
     static inline GroltFloat4 shape (GroltFloat4 x) noexcept
     {
         const auto bits = (GroltInt4) x;
-        const GroltInt4 sign = bits & (std::int32_t) 0x80000000u;
-        const GroltInt4 negative = bits >> 31;
-        const auto positive = (std::int32_t) positiveBits(), flip = (std::int32_t) (positiveBits() ^ negativeBits());
-        const GroltInt4 scaleBits = GroltInt4 { positive, positive, positive, positive } ^ (flip & negative);
-        const GroltFloat4 a = (GroltFloat4) scaleBits * (GroltFloat4) (bits & 0x7fffffff);
+        const GroltFloat4 a = scaledMagnitude (bits);
         const GroltFloat4 p = ((a + 3.0f) * a + 6.0f) * a;
-        return (GroltFloat4) ((GroltInt4) (p / (p + 12.0f)) | sign);
+        return withSignOf (bits, p / (p + 12.0f));
     }
 
     /** The same curve with a shorter chain of dependent operations, for recurrences that wait
@@ -60,15 +56,25 @@ struct GroltSaturation
     static inline GroltFloat4 shapeShortChain (GroltFloat4 x) noexcept
     {
         const auto bits = (GroltInt4) x;
-        const GroltInt4 sign = bits & (std::int32_t) 0x80000000u;
-        const GroltFloat4 positive = groltSplat (positiveScale), negative = groltSplat (-negativeScale);
-        const GroltFloat4 scale = bits < 0 ? negative : positive;
-        const GroltFloat4 a = scale * (GroltFloat4) (bits & 0x7fffffff);
+        const GroltFloat4 a = scaledMagnitude (bits);
         const GroltFloat4 cubic = (a * a) * (a + 3.0f), sixA = 6.0f * a;
-        return (GroltFloat4) ((GroltInt4) ((cubic + sixA) / (cubic + (sixA + 12.0f))) | sign);
+        return withSignOf (bits, (cubic + sixA) / (cubic + (sixA + 12.0f)));
     }
 
 private:
+    /** a of each lane: |x| times the scale x's sign picks, by a lane select (one blend with AVX). */
+    static inline GroltFloat4 scaledMagnitude (GroltInt4 bits) noexcept
+    {
+        const GroltFloat4 scale = bits < 0 ? groltSplat (-negativeScale) : groltSplat (positiveScale);
+        return scale * (GroltFloat4) (bits & 0x7fffffff);
+    }
+
+    /** A never-negative quotient with the sign of the lane's input put back. */
+    static inline GroltFloat4 withSignOf (GroltInt4 bits, GroltFloat4 quotient) noexcept
+    {
+        return (GroltFloat4) ((GroltInt4) quotient | (bits & (std::int32_t) 0x80000000u));
+    }
+
     static inline std::uint32_t toBits (float f) noexcept
     {
         std::uint32_t b;
