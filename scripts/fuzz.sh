@@ -23,9 +23,11 @@ cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_StateChunk fuzz_PresetText fu
 mkdir -p "$FUZZ_DIR/findings"
 status=0
 
-for pair in StateChunk:state PresetText:preset SettingsFile:settings Midi:midi RenderArgs:render-args; do
-    target="${pair%%:*}"
-    seeds="${pair#*:}"
+# Target:seed folder:longest input. The text targets reach far past the reader's nesting bound
+# (128 elements, under 1 KB of markup), where libFuzzer's default length would stop short of what
+# a hostile file holds. 0 leaves libFuzzer's own choice.
+for entry in StateChunk:state:65536 PresetText:preset:65536 SettingsFile:settings:65536 Midi:midi:0 RenderArgs:render-args:0; do
+    IFS=: read -r target seeds maxLength <<< "$entry"
     corpus="$FUZZ_DIR/corpus/$seeds"
     mkdir -p "$corpus"
     cp -n "$ROOT_DIR/tests/fuzz/corpus/$seeds/"* "$corpus/" 2>/dev/null || true
@@ -35,7 +37,7 @@ for pair in StateChunk:state PresetText:preset SettingsFile:settings Midi:midi R
     else
         limits=(-max_total_time="$SECONDS_EACH")
     fi
-    if ! "$FUZZ_DIR/fuzz/fuzz_$target" "${limits[@]}" -timeout=10 -rss_limit_mb=4096 \
+    if ! "$FUZZ_DIR/fuzz/fuzz_$target" "${limits[@]}" -max_len="$maxLength" -timeout=10 -rss_limit_mb=4096 \
             -artifact_prefix="$FUZZ_DIR/findings/$target-" -print_final_stats=1 "$corpus" 2> "$FUZZ_DIR/fuzz_$target.log"; then
         echo "fuzz_$target found a failure; see $FUZZ_DIR/fuzz_$target.log and $FUZZ_DIR/findings" >&2
         tail -40 "$FUZZ_DIR/fuzz_$target.log" >&2

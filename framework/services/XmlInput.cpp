@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace mirvak
@@ -139,6 +140,184 @@ static bool containsDoctype (std::string_view text) noexcept
     return false;
 }
 
+namespace
+{
+    /** Follows the element structure of a document the way JUCE 7.0.5's reader does, without
+        building anything, to learn how deep the reader would recurse: one level of its recursive
+        element reader per open element. Anything the reader might tokenise differently (names or
+        spaces outside plain ASCII, unquoted values, markup it treats loosely) is refused rather
+        than guessed at, so the count can never fall short of the real depth. */
+    class NestingScanner
+    {
+    public:
+        explicit NestingScanner (std::string_view textToScan) noexcept : text (textToScan) {}
+
+        /** False when the elements nest deeper than limit, or the markup is not plain enough to
+            be sure how deep the reader would go. */
+        bool staysWithin (int limit) noexcept
+        {
+            skipSpaceAndComments();
+
+            if (! ok || at (0) != '<')
+                return ok; // no element: the reader returns nothing
+
+            for (;;)
+            {
+                // At a '<' in element content (or the document element's own).
+                if (at (1) == '/')
+                {
+                    const auto end = text.find ('>', pos);
+
+                    if (end == std::string_view::npos)
+                        return true; // the reader closes every open element here and stops
+
+                    pos = end + 1;
+
+                    if (--depth <= 0)
+                        return true; // the document element is complete; the reader stops
+                }
+                else if (startsWith ("<!--"))
+                {
+                    if (! skipComment())
+                        return false;
+                }
+                else if (startsWith ("<![CDATA["))
+                {
+                    const auto end = text.find ("]]>", pos + 9);
+
+                    if (end == std::string_view::npos || depth == 0)
+                        return false;
+
+                    pos = end + 3;
+                }
+                else
+                {
+                    const auto opened = readStartTag();
+
+                    if (! ok)
+                        return false;
+
+                    if (opened && ++depth > limit)
+                        return false;
+
+                    if (depth == 0)
+                        return true; // a document element that closes itself
+                }
+
+                // Text up to the next markup; its references were checked already.
+                const auto next = text.find ('<', pos);
+
+                if (next == std::string_view::npos)
+                    return true; // unfinished: the reader fails without going deeper
+
+                pos = next;
+            }
+        }
+
+    private:
+        char at (size_t offset) const noexcept { return pos + offset < text.size() ? text[pos + offset] : '\0'; }
+        bool startsWith (std::string_view s) const noexcept { return text.substr (pos, s.size()) == s; }
+
+        static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+        /** The ASCII characters the reader takes into names; other bytes are refused. */
+        static bool isNameChar (char c) noexcept
+        {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                   c == ':' || c == '.';
+        }
+
+        bool skipComment() noexcept
+        {
+            const auto end = text.find ("-->", pos + 4);
+
+            if (end == std::string_view::npos)
+                return ok = false;
+
+            pos = end + 3;
+            return true;
+        }
+
+        /** What the reader skips between names and values: spaces and comments. */
+        void skipSpaceAndComments() noexcept
+        {
+            for (;;)
+            {
+                while (isSpace (at (0)))
+                    ++pos;
+
+                if (! startsWith ("<!--") || ! skipComment())
+                    return;
+            }
+        }
+
+        void skipName() noexcept
+        {
+            while (isNameChar (at (0)))
+                ++pos;
+        }
+
+        /** Reads "<name attributes...>" or "<name .../>"; true when the element stays open. */
+        bool readStartTag() noexcept
+        {
+            ++pos;
+
+            if (! isNameChar (at (0)))
+                return ok = false;
+
+            skipName();
+
+            for (;;)
+            {
+                skipSpaceAndComments();
+
+                if (! ok)
+                    return false;
+
+                if (at (0) == '/' && at (1) == '>')
+                {
+                    pos += 2;
+                    return false;
+                }
+
+                if (at (0) == '>')
+                {
+                    ++pos;
+                    return true;
+                }
+
+                if (! isNameChar (at (0)))
+                    return ok = false;
+
+                skipName();
+                skipSpaceAndComments();
+
+                if (! ok || at (0) != '=')
+                    return ok = false;
+
+                ++pos;
+                skipSpaceAndComments();
+                const auto quote = at (0);
+
+                if (! ok || (quote != '"' && quote != '\''))
+                    return ok = false;
+
+                const auto end = text.find (quote, pos + 1);
+
+                if (end == std::string_view::npos)
+                    return ok = false;
+
+                pos = end + 1;
+            }
+        }
+
+        std::string_view text;
+        size_t pos = 0;
+        int depth = 0;
+        bool ok = true;
+    };
+}
+
 static void skipByteOrderMark (const char*& bytes, size_t& size) noexcept
 {
     if (size >= 3 && (unsigned char) bytes[0] == 0xef && (unsigned char) bytes[1] == 0xbb && (unsigned char) bytes[2] == 0xbf)
@@ -179,7 +358,7 @@ bool XmlInput::isSafeToParse (const void* data, size_t size) noexcept
     const std::string_view body (bytes + i, size - i);
 
     return body.find ("<?") == std::string_view::npos && body.find ('\0') == std::string_view::npos &&
-           ! containsDoctype (body) && referencesAreValid (body);
+           ! containsDoctype (body) && referencesAreValid (body) && NestingScanner (body).staysWithin (maxDepth);
 }
 
 std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)
@@ -192,14 +371,33 @@ std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size
     return juce::parseXML (juce::String::fromUTF8 (bytes, (int) size));
 }
 
+bool XmlInput::loadFile (const juce::File& file, juce::MemoryBlock& data)
+{
+    // Only a regular file: a path from outside may name a device that never ends (/dev/zero) or
+    // a pipe that blocks the reader for good. Its size may still change while it is read, so no
+    // more than the limit is read either way.
+    std::error_code error;
+    const auto path = std::filesystem::path (file.getFullPathName().toStdString());
+
+    if (file.getFullPathName().isEmpty() || ! std::filesystem::is_regular_file (path, error) ||
+        file.getSize() > (juce::int64) maxBytes)
+        return false;
+
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return false;
+
+    data.reset();
+    in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+    return data.getSize() <= maxBytes;
+}
+
 std::unique_ptr<juce::XmlElement> XmlInput::parseFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxBytes)
-        return nullptr;
-
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data))
+    if (! loadFile (file, data))
         return nullptr;
 
     return parse (data.getData(), data.getSize());

@@ -17,6 +17,11 @@ struct XmlInput
     /** The most any state, preset or settings document may take. */
     static constexpr size_t maxBytes = 16 * 1024 * 1024;
 
+    /** The deepest nesting of elements accepted. JUCE's reader recurses once per level, so a
+        document nested tens of thousands deep would overflow the stack of whatever thread reads
+        it; ours nest four deep at most, and this many levels parse well within a small stack. */
+    static constexpr int maxDepth = 128;
+
     /** True when the bytes are well-formed UTF-8 (no truncated, overlong or surrogate sequences). */
     static bool isValidUtf8 (const void* data, size_t size) noexcept;
 
@@ -26,11 +31,17 @@ struct XmlInput
         document type declaration, whose entities JUCE would expand; and no references but the five
         predefined entities and complete character references ("&#65;", "&#x41;") to Unicode
         characters: JUCE reads past the end of the text after an unfinished one, stores one beyond
-        Unicode as bytes that are not UTF-8, and parses an unknown entity's name as XML. */
+        Unicode as bytes that are not UTF-8, and parses an unknown entity's name as XML. Elements
+        may nest at most maxDepth deep, in markup plain enough to count that for certain (names
+        and the spaces between them in ASCII, attribute values quoted). */
     static bool isSafeToParse (const void* data, size_t size) noexcept;
 
     /** Parses UTF-8 bytes (a byte-order mark is allowed); null when refused or not XML. */
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size);
+
+    /** Reads a regular file of at most maxBytes into data; false for anything else (a missing
+        file, a folder, a device or pipe, a file too large). */
+    static bool loadFile (const juce::File& file, juce::MemoryBlock& data);
 
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
     static std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);

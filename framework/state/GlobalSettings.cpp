@@ -83,7 +83,7 @@ static bool isSafeToLoad (const juce::File& file)
 
     juce::MemoryBlock data;
 
-    if (file.getSize() > (juce::int64) XmlInput::maxBytes || ! file.loadFileAsData (data))
+    if (! XmlInput::loadFile (file, data))
         return false;
 
     if (data.getSize() == 0)

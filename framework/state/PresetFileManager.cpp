@@ -181,12 +181,20 @@ bool PresetFileManager::loadPresetFile (const juce::File& file, juce::UndoManage
 
 bool PresetFileManager::loadStateFromXml (const juce::XmlElement& element, const juce::File& file)
 {
-    if (auto* last = element.getChildByName (lastLoadedTag()))
+    // The current-preset child belongs to host, A/B and undo states, which name the file they
+    // were made from. One found in a preset file is not followed: a file naming itself, or two
+    // naming each other, would load without end. Nor is one followed inside the load it started.
+    const bool isState = file == juce::File() && ! followingLastLoaded;
+
+    if (auto* last = isState ? element.getChildByName (lastLoadedTag()) : nullptr)
     {
         const auto path = last->getStringAttribute ("preset", currentPath);
 
         if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
+        {
+            const juce::ScopedValueSetter<bool> following (followingLastLoaded, true);
             loadPresetFile (juce::File (path), nullptr);
+        }
 
         const juce::File current (currentPath);
         notify ([&] (auto& l) { l.presetLoaded (this, current, current.getFileNameWithoutExtension()); });
@@ -375,8 +383,16 @@ bool PresetFileManager::renamePreset (const juce::File& file, const juce::String
     notify ([&] (auto& l) { l.presetNameChanged (this, file, target); });
     updateRecent (oldPath, false);
 
+    // The current preset moves with its file: what is loaded, the modified mark and the undo
+    // history stay as they are (reading the file again would throw unsaved edits away).
     if (oldPath == currentPath)
-        loadPresetFile (target, nullptr);
+    {
+        setCurrentPath (target.getFullPathName());
+        updateRecent (currentPath, true);
+        const bool isModifiedNow = modified.load();
+        notify ([&] (auto& l) { l.presetLoaded (this, target, target.getFileNameWithoutExtension()); });
+        notify ([&] (auto& l) { l.presetDirtyChanged (this, target, isModifiedNow); });
+    }
 
     return true;
 }

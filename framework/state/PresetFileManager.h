@@ -60,7 +60,8 @@ public:
     void loadPreviousPreset() { stepPreset (-1); }
 
     /** Renames a user preset (a legal file name is made of newName); factory and designers
-        presets are refused. */
+        presets are refused. The current preset keeps its values and modified mark under the new
+        name. */
     bool renamePreset (const juce::File& file, const juce::String& newName);
 
     /** Moves a user preset to the trash; factory and designers presets are refused. */
@@ -158,6 +159,7 @@ private:
     mutable juce::SpinLock currentPathLock;         // taken to write currentPath, and to read it off the message thread
     std::atomic<bool> modified { false };           // set from any thread by parameter changes
     std::atomic<bool> dirtyNoticePending { false }; // the audio thread's mark, announced by the timer
+    bool followingLastLoaded = false;               // inside the load a state's current-preset child started
     juce::String extension;
     juce::File factoryFolder, designersFolder;
     juce::Array<juce::File> userFolders;

@@ -3,19 +3,54 @@
 
 #include "framework/services/XmlInput.h"
 
+namespace
+{
+    int depthOf (const juce::XmlElement& element)
+    {
+        int deepest = 0;
+
+        for (auto* child : element.getChildIterator())
+            deepest = std::max (deepest, depthOf (*child));
+
+        return deepest + 1;
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& p = fuzzProcessor();
+    auto& presets = *p.getPresetManager();
 
     // Preset files arrive as bytes.
     if (auto xml = mirvak::XmlInput::parse (data, size))
-        p.getPresetManager()->loadStateFromXml (*xml, {});
+    {
+        // Whatever the reader accepts nests no deeper than its bound, or a longer input could
+        // overflow the stack.
+        if (depthOf (*xml) > mirvak::XmlInput::maxDepth)
+            __builtin_trap();
+
+        presets.loadStateFromXml (*xml, {});
+
+        // A file naming itself as the last preset loaded, loaded from the disk as a preset and as
+        // the preset a host state names.
+        if (auto* last = xml->getChildByName ("LastLoadedPresetPARAMS"))
+        {
+            static const auto file = fuzzFolder ("presets").getChildFile ("Self.pmpreset");
+            last->setAttribute ("preset", file.getFullPathName());
+
+            if (xml->writeTo (file))
+            {
+                presets.loadPresetFile (file, nullptr);
+                presets.loadStateFromXml (*xml, {});
+            }
+        }
+    }
 
     // Clipboard text arrives as a String that JUCE decoded from the system's UTF-8.
     if (mirvak::XmlInput::isValidUtf8 (data, size))
     {
         const auto text = juce::String::fromUTF8 ((const char*) data, (int) size);
-        p.getPresetManager()->loadStateFromText (text);
+        presets.loadStateFromText (text);
         p.getMidiPresetManager()->loadStateFromText (text);
     }
 

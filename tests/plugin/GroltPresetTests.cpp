@@ -1,6 +1,7 @@
 // Preset files, banks, the recent list, clipboard and the host state with a current preset,
 // through a real GroltProcessor in temporary folders.
 
+#include "framework/services/XmlInput.h"
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/MessagePump.h"
@@ -199,6 +200,113 @@ TEST (GroltPresets, RenameAndDeleteOnlyInTheUserBank)
                      .loadFileAsString()
                      .contains ("Path=" + renamed.getFullPathName()));
     EXPECT_EQ (f.presets().getCurrentPresetPath(), "");
+}
+
+TEST (GroltPresets, RenamingTheCurrentModifiedPresetKeepsItsEditsMarkAndHistory)
+{
+    Fixture f;
+    const auto test = writePreset (f.folders.userPresets(), "Test", 10);
+    auto& undo = f.p->getUndoManager();
+    ASSERT_TRUE (f.presets().loadPresetFile (test, &undo));
+    undo.beginNewTransaction();
+    f.p->getParamById ("drive")->setValue (50, ChangeSource::Gesture, &undo);
+    ASSERT_TRUE (f.presets().isModified());
+
+    struct Shown : mirvak::PresetFileManagerListener
+    {
+        void presetLoaded (mirvak::PresetFileManager*, const juce::File&, const juce::String& n) override { name = n; }
+        void presetDirtyChanged (mirvak::PresetFileManager*, const juce::File&, bool m) override { mark = m; }
+        juce::String name;
+        bool mark = false;
+    } shown;
+    f.presets().addListener (&shown);
+
+    ASSERT_TRUE (f.presets().renamePreset (test, "Again"));
+    const auto again = f.folders.userPresets().getChildFile ("Again.pmpreset");
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), again.getFullPathName());
+    EXPECT_EQ (f.drive(), 50.0);
+    EXPECT_TRUE (f.presets().isModified());
+    EXPECT_EQ (shown.name, "Again");
+    EXPECT_TRUE (shown.mark);
+    EXPECT_EQ (f.presets().getRecentPresets()[0], again.getFullPathName());
+    EXPECT_FALSE (f.presets().getRecentPresets().contains (test.getFullPathName()));
+
+    // The edit is still the last undo step, then the load.
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (f.drive(), 10.0);
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (f.drive(), 50.0);
+    f.presets().removeListener (&shown);
+
+    // The MIDI mapping's presets share the code: a learnt change survives a rename too.
+    auto& midi = *f.p->getMidiPresetManager();
+    f.p->getMidiMapper().mapController (7, "crush");
+    const auto mapping = f.folders.tmp.file ("config/Pelmor/Grolt/midi/Map.pmpreset");
+    ASSERT_TRUE (midi.savePresetToFile (mapping));
+    f.p->getMidiMapper().mapController (9, "drive");
+    ASSERT_TRUE (midi.isModified());
+    ASSERT_TRUE (midi.renamePreset (mapping, "Map 2"));
+    EXPECT_EQ (midi.getCurrentPresetName(), "Map 2");
+    EXPECT_TRUE (midi.isModified());
+    EXPECT_EQ (f.p->getMidiMapper().getControllerFor ("drive"), 9);
+}
+
+TEST (GroltPresets, PresetsThatNameThemselvesOrEachOtherLoadOnce)
+{
+    Fixture f;
+    const auto user = f.folders.userPresets();
+
+    // Each file carries the current-preset child of a host state, naming itself or the other.
+    const auto write = [] (const juce::File& file, double drive, const juce::File& named)
+    {
+        file.replaceWithText ("<Grolt><PARAMS drive=\"" + juce::String (drive) + "\"/><LastLoadedPresetPARAMS preset=\"" +
+                              named.getFullPathName() + "\" dirty=\"1\"/></Grolt>");
+    };
+    const auto self = user.getChildFile ("Self.pmpreset");
+    const auto a = user.getChildFile ("A.pmpreset");
+    const auto b = user.getChildFile ("B.pmpreset");
+    write (self, 11, self);
+    write (a, 22, b);
+    write (b, 33, a);
+    f.presets().rescan();
+    EXPECT_EQ (f.presets().getUserPresets().size(), 3);
+
+    auto& undo = f.p->getUndoManager();
+    ASSERT_TRUE (f.presets().loadPresetFile (self, nullptr));
+    EXPECT_EQ (f.drive(), 11.0);
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), self.getFullPathName());
+    EXPECT_FALSE (f.presets().isModified()); // a file's own "dirty" is host state too
+
+    ASSERT_TRUE (f.presets().loadPresetFile (a, &undo));
+    EXPECT_EQ (f.drive(), 22.0);
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), a.getFullPathName());
+    ASSERT_TRUE (undo.undo()); // an undo state names its preset, which is followed once
+    EXPECT_EQ (f.drive(), 11.0);
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), self.getFullPathName());
+
+    // A program change hands over the element of its file.
+    auto xml = mirvak::XmlInput::parseFile (b);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_TRUE (f.presets().loadStateFromXml (*xml, b));
+    EXPECT_EQ (f.drive(), 33.0);
+
+    // A host state naming the self-naming preset.
+    ASSERT_TRUE (f.presets().loadPresetFile (self, nullptr));
+    juce::MemoryBlock chunk;
+    f.p->getStateInformation (chunk);
+    GroltProcessor restored;
+    restored.initialise();
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (restored.getParamById ("drive")->getValue(), 11.0);
+    EXPECT_EQ (restored.getPresetManager()->getCurrentPresetPath(), self.getFullPathName());
+
+    // As the default preset every new instance loads while it is made.
+    f.presets().setDefaultPreset (self.getFullPathName());
+    f.p->getSettings().saveIfNeeded();
+    GroltProcessor next;
+    next.initialise();
+    EXPECT_EQ (next.getParamById ("drive")->getValue(), 11.0);
+    EXPECT_EQ (next.getPresetManager()->getCurrentPresetPath(), self.getFullPathName());
 }
 
 TEST (GroltPresets, ClipboardTextPastesIntoAnotherInstanceExceptFrozen)

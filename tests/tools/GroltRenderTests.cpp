@@ -146,6 +146,17 @@ TEST (GroltRender, BadInputGetsOneLineAndTheRightExitCode)
     writeWav (surround, 6, 48000.0, 100);
     const auto noParams = tmp.file ("empty.pmpreset");
     noParams.replaceWithText ("<Grolt/>");
+
+    // Nested far deeper than any reader's stack allows, as a preset and as a host state.
+    const auto deepText = "<Grolt><PARAMS drive=\"1\"/>" + juce::String::repeatedString ("<a>", 50000) + "</Grolt>";
+    const auto deep = tmp.file ("deep.pmpreset");
+    deep.replaceWithText (deepText);
+    juce::MemoryOutputStream deepChunk; // as copyXmlToBinary packs a state, without its XML writer
+    deepChunk.writeInt (0x21324356);
+    deepChunk.writeInt ((int) deepText.getNumBytesAsUTF8());
+    deepChunk.write (deepText.toRawUTF8(), deepText.getNumBytesAsUTF8());
+    const auto deepState = tmp.file ("deep.state");
+    deepState.replaceWithData (deepChunk.getData(), deepChunk.getDataSize());
     const auto out = tmp.file ("out.wav").getFullPathName();
     const auto inPath = in.getFullPathName();
 
@@ -169,6 +180,9 @@ TEST (GroltRender, BadInputGetsOneLineAndTheRightExitCode)
         { { "--preset", tmp.file ("none.pmpreset").getFullPathName(), inPath, out }, 1, "cannot read preset" },
         { { "--preset", text.getFullPathName(), inPath, out }, 1, "not an XML file" },
         { { "--preset", noParams.getFullPathName(), inPath, out }, 1, "no PARAMS element" },
+        { { "--preset", deep.getFullPathName(), inPath, out }, 1, "not an XML file" },
+        { { "--state", deepState.getFullPathName(), inPath, out }, 1, "is not a saved Grolt state" },
+        { { "--state", "/dev/zero", inPath, out }, 1, "cannot read state" },
     };
 
     for (const auto& c : cases)
@@ -239,6 +253,18 @@ TEST (GroltRender, AcceptsPresetFilesHelpAndVersion)
     EXPECT_GT (viaPreset.getSize(), 2000u * 2 * 4);
     EXPECT_EQ (viaPreset, viaSettings);
     EXPECT_NE (viaPreset, plain); // drive 10 % is audible in the file
+
+    // A preset that names itself as the last one loaded (once loaded itself without end) renders
+    // as any other.
+    const auto self = tmp.file ("self.pmpreset");
+    self.replaceWithText (R"(<Grolt><PARAMS drive="80" dry="-48"/><LastLoadedPresetPARAMS preset=")" +
+                          self.getFullPathName() + "\"/></Grolt>");
+    const auto selfRun = runRender ({ "--preset", self.getFullPathName(), "--set", "drive=10", "--quiet",
+                                      in.getFullPathName(), tmp.file ("self.wav").getFullPathName() });
+    EXPECT_EQ (selfRun.exitCode, 0) << selfRun.output;
+    juce::MemoryBlock viaSelf;
+    tmp.file ("self.wav").loadFileAsData (viaSelf);
+    EXPECT_EQ (viaSelf, viaPreset);
 
     const auto help = runRender ({ "--help" });
     EXPECT_EQ (help.exitCode, 0);

@@ -148,8 +148,11 @@ CliResult OfflineRenderer::loadState()
     const auto file = resolve (options.statePath);
     juce::MemoryBlock data;
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    if (! file.existsAsFile())
         return CliResult::runtime ("cannot read state '" + options.statePath + "': no such file");
+
+    if (! mirvak::XmlInput::loadFile (file, data))
+        return CliResult::runtime ("cannot read state '" + options.statePath + "': not a readable file of a state's size");
 
     if (! processor.restoreState (data.getData(), (int) data.getSize()))
         return CliResult::runtime ("'" + options.statePath + "' is not a saved " + processor.getName() + " state");

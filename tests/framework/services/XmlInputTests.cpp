@@ -144,3 +144,100 @@ TEST (XmlInput, LaterFuzzerFindingsLoadWithoutHarm)
     EXPECT_EQ (tmp.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), 1);
     tmp.deleteRecursively();
 }
+
+namespace
+{
+    std::string nested (int depth)
+    {
+        std::string text;
+
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+
+        return text;
+    }
+
+    int depthOf (const juce::XmlElement& element)
+    {
+        int deepest = 0;
+
+        for (auto* child : element.getChildIterator())
+            deepest = std::max (deepest, depthOf (*child));
+
+        return deepest + 1;
+    }
+
+    bool safe (const std::string& text)
+    {
+        return XmlInput::isSafeToParse (text.data(), text.size());
+    }
+}
+
+TEST (XmlInput, RefusesElementsNestedDeeperThanTheBound)
+{
+    const auto atBound = nested (XmlInput::maxDepth);
+    ASSERT_TRUE (safe (atBound));
+    auto xml = XmlInput::parse (atBound.data(), atBound.size());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (depthOf (*xml), XmlInput::maxDepth);
+
+    EXPECT_FALSE (safe (nested (XmlInput::maxDepth + 1)));
+    EXPECT_FALSE (safe ("<?xml version=\"1.0\"?>" + nested (50000))); // once overflowed the reader's stack
+
+    // Markup the count must see through: end tags inside values, comments and character data
+    // close nothing, and neither do elements that close themselves or siblings add depth.
+    const auto deeper = nested (XmlInput::maxDepth - 1);
+    const struct
+    {
+        std::string text;
+        bool safe;
+    } cases[] = {
+        { "<r x=\"</a></a>\" y='</a>'>" + deeper + "</r>", true },
+        { "<r x=\"</a></a>\"><s>" + deeper + "</s></r>", false },
+        { "<r><!-- </a></a> --><s>" + deeper + "</s></r>", false },
+        { "<r><![CDATA[</a></a>]]><s>" + deeper + "</s></r>", false },
+        { "<r><s/><s/><s></s>" + deeper + "</r>", true },
+        { "<r a = '1' b=\"2\"c='3' <!-- between -->><s/>text &amp; more<t></t></r>", true },
+        { "<r/>after the document <a><a>", true },
+
+        // Markup JUCE reads loosely is refused rather than counted by guesswork.
+        { "<r x=y>" + deeper + "</r>", false },
+        { "< r/>", false },
+        { "<r\v/>", false },
+        { "<r><s/ ></r>", false },
+        { "<r x></r>", false },
+        { "<r><!x></r>", false },
+        { "<r><!-- never closed</r>", false },
+        { "<r x=\"never closed/>", false },
+        { "<r \xc3\xa9=\"1\"/>", false },
+        { "<r x=\"caf\xc3\xa9\"/>", true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (safe (c.text), c.safe) << c.text;
+}
+
+TEST (XmlInput, ADocumentAtTheBoundParsesOnASmallStack)
+{
+    // A host may read its state on a thread of its own with a small stack.
+    struct Reader : juce::Thread
+    {
+        Reader() : juce::Thread ("small stack", 256 * 1024) {}
+
+        void run() override
+        {
+            const auto text = nested (XmlInput::maxDepth);
+            auto xml = XmlInput::parse (text.data(), text.size());
+            parsed = xml != nullptr && depthOf (*xml) == XmlInput::maxDepth;
+        }
+
+        std::atomic<bool> parsed { false };
+    } reader;
+
+    ASSERT_TRUE (reader.startThread());
+    ASSERT_TRUE (reader.waitForThreadToExit (60000));
+    EXPECT_TRUE (reader.parsed.load());
+}
