@@ -2,9 +2,6 @@
 
 #include "../services/NumberText.h"
 #include "../services/PlatformFolders.h"
-#include "../services/XmlInput.h"
-
-#include <cstring>
 
 namespace mirvak
 {
@@ -31,129 +28,47 @@ juce::PropertiesFile::Options GlobalSettings::makeOptions (const juce::String& c
     return options;
 }
 
-static bool hasElementAfterText (const juce::XmlElement& element)
-{
-    bool sawText = false;
-
-    for (auto* child : element.getChildIterator())
-    {
-        if (child->isTextElement())
-        {
-            sawText = sawText || child->getText().isNotEmpty();
-            continue;
-        }
-
-        if (sawText || hasElementAfterText (*child))
-            return true;
-    }
-
-    return false;
-}
-
-/** True when every stored value JUCE will take for XML can be parsed safely. JUCE parses each
-    value that starts with '<' again (when saving, and when asked for XML), after the file's own
-    escapes are decoded: "&lt;a&gt;&amp;#x41" becomes "<a>&#x41", which the file-level check
-    cannot see. */
-static bool valuesAreSafeToParse (const juce::XmlElement& document)
-{
-    for (auto* value : document.getChildWithTagNameIterator ("VALUE"))
-    {
-        const auto text = value->getStringAttribute ("val").trimStart();
-
-        if (text.startsWithChar ('<'))
-        {
-            const auto* utf8 = text.toRawUTF8();
-
-            if (! XmlInput::isSafeToParse (utf8, std::strlen (utf8)))
-                return false;
-        }
-    }
-
-    return true;
-}
-
-/** True when JUCE can read the settings file safely: bytes XmlInput accepts (UTF-8, not too
-    large, no processing instruction that hangs the parser, no broken references), not UTF-16 text
-    (never written by us, and decoded by JUCE without those checks), a settings document, and no
-    stored value JUCE would mishandle later. A missing file is readable: it starts empty. */
-static bool isSafeToLoad (const juce::File& file)
-{
-    if (! file.existsAsFile())
-        return true;
-
-    juce::MemoryBlock data;
-
-    if (! XmlInput::loadFile (file, data))
-        return false;
-
-    if (data.getSize() == 0)
-        return true;
-
-    // JUCE's loader writes each stored element back as single-line XML, which crashes when an
-    // element follows text: such a file is not loaded either.
-    auto xml = XmlInput::parse (data.getData(), data.getSize());
-    return xml != nullptr && xml->hasTagName ("PROPERTIES") && ! hasElementAfterText (*xml) && valuesAreSafeToParse (*xml);
-}
-
 juce::File GlobalSettings::getBackupFileFor (const juce::File& file)
 {
-    // "Grolt.settings.damaged", then "Grolt.settings (2).damaged" and so on: an earlier backup is
-    // never replaced.
-    return file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling();
-}
-
-/** The file the settings live in. A file JUCE cannot read safely is moved aside as a backup, so
-    the plugin starts with defaults and the user's file is not lost; when it cannot be moved, the
-    settings live in memory only (an empty File), so that file is neither parsed nor overwritten. */
-static juce::File fileToUse (const juce::File& file)
-{
-    if (isSafeToLoad (file))
-        return file;
-
-    if (file.moveFileTo (GlobalSettings::getBackupFileFor (file)))
-        return file;
-
-    return {};
-}
-
-static juce::PropertiesFile::Options optionsFor (const juce::File& file, juce::PropertiesFile::Options options)
-{
-    options.doNotSave = options.doNotSave || file == juce::File();
-    return options;
+    return SharedSettingsFile::getBackupFileFor (file);
 }
 
 GlobalSettings::GlobalSettings (const juce::File& file, const juce::PropertiesFile::Options& options)
+    : store (SharedSettingsFile::open (file, options))
 {
-    const auto usable = fileToUse (file);
-    properties = std::make_unique<juce::PropertiesFile> (usable, optionsFor (usable, options));
 }
 
 GlobalSettings::~GlobalSettings()
 {
-    properties->saveIfNeeded();
+    store->saveIfNeeded();
 }
 
 juce::String GlobalSettings::getValue (const juce::String& key, const juce::String& defaultValue) const
 {
-    return properties->getValue (key, defaultValue);
+    return store->getValue (key, defaultValue);
 }
 
 void GlobalSettings::setValue (const juce::String& key, const juce::String& text)
 {
-    properties->setValue (key, text);
+    store->setValue (key, text);
+}
+
+void GlobalSettings::removeValue (const juce::String& key)
+{
+    store->removeValue (key);
 }
 
 bool GlobalSettings::getBool (const juce::String& key, bool defaultValue) const
 {
-    if (! properties->containsKey (key))
+    if (! store->containsKey (key))
         return defaultValue;
 
-    return properties->getValue (key) == "1";
+    return store->getValue (key, {}) == "1";
 }
 
 std::unique_ptr<juce::XmlElement> GlobalSettings::getXmlValue (const juce::String& key) const
 {
-    return properties->getXmlValue (key);
+    return store->getXmlValue (key);
 }
 
 static void removeTextRecursively (juce::XmlElement& element)
@@ -166,11 +81,16 @@ static void removeTextRecursively (juce::XmlElement& element)
 
 void GlobalSettings::setXmlValue (const juce::String& key, const juce::XmlElement& element)
 {
+    storeXml (key, element, {});
+}
+
+void GlobalSettings::storeXml (const juce::String& key, const juce::XmlElement& element, const juce::String& changedChildTag)
+{
     // Settings elements hold attributes and elements only. Text read from a damaged file is
     // dropped: JUCE 7.0.5 crashes writing single-line XML where an element follows text.
     juce::XmlElement clean (element);
     removeTextRecursively (clean);
-    properties->setValue (key, &clean);
+    store->setXmlValue (key, clean, changedChildTag);
 }
 
 juce::StringPairArray GlobalSettings::readFrozenDefaults (const ParamSet& params) const
@@ -240,7 +160,9 @@ void GlobalSettings::setChildAttribute (const juce::String& tag, const juce::Str
         c = element->createNewChildElement (child);
 
     c->setAttribute (attribute, value);
-    setXmlValue (tag, *element);
+
+    // Only this child counts as changed: another process's change to the other one stays.
+    storeXml (tag, *element, child);
 }
 
 juce::String GlobalSettings::getRecentFiles (const juce::String& tag) const

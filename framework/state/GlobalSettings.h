@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../params/ParamSet.h"
+#include "SharedSettingsFile.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -13,9 +14,10 @@ namespace mirvak
     update-check switch and times, the default frozen set, and each preset manager's recent list
     and default preset.
 
-    A thin wrapper over juce::PropertiesFile in XML form. Each instance reads the file when it is
-    created and keeps its own copy; every change is saved 10 ms later and on destruction. Boolean
-    values are "1" for on and anything else for off.
+    A thin wrapper over the file's shared values (SharedSettingsFile): instances in one process
+    see each other's changes at once, and a save, 10 ms after a change and on destruction, writes
+    only what changed into the file as it is on disk then, so instances in other processes keep
+    theirs. Boolean values are "1" for on and anything else for off.
 */
 class GlobalSettings
 {
@@ -29,11 +31,12 @@ public:
     /** Where a damaged settings file is kept: beside it, under a name no earlier backup has. */
     static juce::File getBackupFileFor (const juce::File& file);
 
-    /** The options the file is opened with: XML, saved 10 ms after a change, no process lock. */
+    /** The options the file is opened with: XML, saved 10 ms after a change. */
     static juce::PropertiesFile::Options makeOptions (const juce::String& company, const juce::String& product);
 
     juce::String getValue (const juce::String& key, const juce::String& defaultValue = {}) const;
     void setValue (const juce::String& key, const juce::String& text);
+    void removeValue (const juce::String& key);
 
     /** True only when the stored text is exactly "1"; the default applies when the key is missing. */
     bool getBool (const juce::String& key, bool defaultValue) const;
@@ -57,16 +60,17 @@ public:
     juce::String getDefaultPreset (const juce::String& tag) const;
     void setDefaultPreset (const juce::String& tag, const juce::String& path);
 
-    juce::PropertiesFile& getPropertiesFile() noexcept { return *properties; }
-    juce::File getFile() const { return properties->getFile(); }
-    bool saveIfNeeded() { return properties->saveIfNeeded(); }
+    /** The file, or an empty one when the settings live in memory only. */
+    juce::File getFile() const { return store->getFile(); }
+    bool saveIfNeeded() { return store->saveIfNeeded(); }
 
 private:
     juce::String getChildAttribute (const juce::String& tag, const juce::String& child, const juce::String& attribute) const;
     void setChildAttribute (const juce::String& tag, const juce::String& child, const juce::String& attribute,
                             const juce::String& value);
+    void storeXml (const juce::String& key, const juce::XmlElement& element, const juce::String& changedChildTag);
 
-    std::unique_ptr<juce::PropertiesFile> properties;
+    std::shared_ptr<SharedSettingsFile> store;
 
     JUCE_DECLARE_NON_COPYABLE (GlobalSettings)
 };

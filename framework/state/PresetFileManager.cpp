@@ -591,6 +591,14 @@ void PresetFileManager::setRecentPresets (const juce::String& lines)
 
 void PresetFileManager::updateRecent (const juce::String& path, bool add)
 {
+    // The list is the user's, shared by every instance: start from what the settings hold now,
+    // so loads made meanwhile in other instances stay in it.
+    if (settings != nullptr)
+    {
+        recentPresets = juce::StringArray::fromLines (settings->getRecentFiles (firstTag()));
+        recentPresets.removeEmptyStrings();
+    }
+
     recentPresets.removeString (path);
 
     if (add)

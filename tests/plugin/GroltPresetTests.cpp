@@ -459,3 +459,31 @@ TEST (GroltPresets, FailuresAreReportedAsFailures)
     f.presets().removeListener (&banks);
     EXPECT_EQ (banks.created, juce::Array<juce::File> ({ fresh }));
 }
+
+TEST (GroltPresets, TwoInstancesKeepEachOthersSettings)
+{
+    Fixture f;
+    writePreset (f.folders.factoryPresets(), "F0", 1);
+    const auto mine = writePreset (f.folders.userPresets(), "Mine", 2);
+    f.presets().rescan();
+    GroltProcessor other;
+    other.initialise();
+
+    // One chooses a language, the other steps to a preset, the first loads one of its own.
+    f.p->getSettings().setLanguage ("fr");
+    other.getPresetManager()->loadNextPreset();
+    f.presets().loadPresetFile (mine, nullptr);
+    EXPECT_EQ (other.getSettings().getLanguage(), "fr");
+    ASSERT_TRUE (other.getSettings().saveIfNeeded());
+    ASSERT_TRUE (f.p->getSettings().saveIfNeeded());
+
+    auto file = juce::parseXML (f.p->getSettings().getFile());
+    ASSERT_NE (file, nullptr);
+    auto* language = file->getChildByAttribute ("name", "language");
+    ASSERT_NE (language, nullptr);
+    EXPECT_EQ (language->getStringAttribute ("val"), "fr");
+    const auto recent = juce::StringArray::fromLines (f.p->getSettings().getRecentFiles ("PARAMS"));
+    ASSERT_EQ (recent.size(), 2);
+    EXPECT_EQ (recent[0], mine.getFullPathName());
+    EXPECT_EQ (recent[1], other.getPresetManager()->getCurrentPresetPath());
+}

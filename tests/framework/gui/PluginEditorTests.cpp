@@ -326,7 +326,7 @@ TEST_F (EditorFixture, TheUpdateCheckStartsOnlyWhenDue)
         if (c.enabled != nullptr)
             settings.setValue ("checkVersionOnStartup", c.enabled);
         else
-            settings.getPropertiesFile().removeValue ("checkVersionOnStartup");
+            settings.removeValue ("checkVersionOnStartup");
 
         settings.setValue ("lastVersionCheck", juce::String (juce::Time::currentTimeMillis() - c.lastCheckAgo));
         openEditor();

@@ -1,11 +1,14 @@
 #include "framework/params/ParamBool.h"
 #include "framework/params/ParamFloat.h"
 #include "framework/state/GlobalSettings.h"
+#include "support/RunProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 using namespace mirvak;
 
@@ -248,4 +251,99 @@ TEST (GlobalSettings, ElementsFromADamagedFileAreStoredWithoutTheirText)
     auto frozen = s->getXmlValue ("frozen");
     ASSERT_NE (frozen, nullptr);
     EXPECT_EQ (frozen->getChildByName ("STATES")->getNumAttributes(), 3);
+}
+
+namespace
+{
+    runprocess::Result runWriter (const juce::File& file, const juce::StringArray& args)
+    {
+        juce::StringArray command { MIRVAK_SETTINGS_WRITER_PATH, file.getFullPathName() };
+        command.addArray (args);
+        return runprocess::run (command);
+    }
+}
+
+TEST (GlobalSettings, InstancesInOneProcessSeeEachOthersChangesAndKeepThem)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
+
+    {
+        auto a = open (file);
+        auto b = open (file);
+        a->setLanguage ("fr");
+        EXPECT_EQ (b->getLanguage(), "fr");
+        b->setRecentFiles ("PARAMS", "/b.pmpreset");
+        a->setDefaultPreset ("PARAMS", "/a.pmpreset");
+        EXPECT_EQ (b->getDefaultPreset ("PARAMS"), "/a.pmpreset");
+        b->setValue ("checkVersionOnStartup", "0");
+        b.reset(); // the last writer is not the last to go
+    }
+
+    auto s = open (file);
+    EXPECT_EQ (s->getLanguage(), "fr");
+    EXPECT_EQ (s->getRecentFiles ("PARAMS"), "/b.pmpreset");
+    EXPECT_EQ (s->getDefaultPreset ("PARAMS"), "/a.pmpreset");
+    EXPECT_FALSE (s->getBool ("checkVersionOnStartup", true));
+}
+
+TEST (GlobalSettings, ASaveKeepsWhatAnotherProcessWroteMeanwhile)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
+    auto mine = open (file);
+    mine->setLanguage ("fr");
+    mine->setRecentFiles ("PARAMS", "/mine.pmpreset");
+    ASSERT_TRUE (mine->saveIfNeeded());
+
+    // Another process changes the switch and the default preset beside this one's recent list.
+    const auto other = runWriter (file, { "checkVersionOnStartup=0", "--default-preset", "/theirs.pmpreset" });
+    ASSERT_EQ (other.exitCode, 0) << other.output;
+
+    EXPECT_FALSE (mine->getBool ("checkVersionOnStartup", true)); // read from the disk once it changed
+    EXPECT_EQ (mine->getDefaultPreset ("PARAMS"), "/theirs.pmpreset");
+    EXPECT_EQ (mine->getRecentFiles ("PARAMS"), "/mine.pmpreset");
+
+    // A change made here before the other process saved, and saved after it, keeps theirs too.
+    mine->setLanguage ("es");
+    ASSERT_EQ (runWriter (file, { "lastVersionCheck=42" }).exitCode, 0);
+    ASSERT_TRUE (mine->saveIfNeeded());
+
+    mine.reset();
+    auto s = open (file);
+    EXPECT_EQ (s->getLanguage(), "es");
+    EXPECT_EQ (s->getValue ("lastVersionCheck"), "42");
+    EXPECT_FALSE (s->getBool ("checkVersionOnStartup", true));
+    EXPECT_EQ (s->getDefaultPreset ("PARAMS"), "/theirs.pmpreset");
+    EXPECT_EQ (s->getRecentFiles ("PARAMS"), "/mine.pmpreset");
+}
+
+TEST (GlobalSettings, ProcessesSavingAtOnceLoseNothing)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Grolt.settings");
+    constexpr int keysEach = 40;
+
+    // Each saves after every key: without the lock, one's read and write would interleave with
+    // the other's and drop keys.
+    std::vector<std::thread> writers;
+    std::atomic<int> failures { 0 };
+
+    for (auto* prefix : { "first", "second", "third" })
+        writers.emplace_back (
+            [&, prefix]
+            {
+                if (runWriter (file, { "--keys", prefix, juce::String (keysEach) }).exitCode != 0)
+                    ++failures;
+            });
+
+    for (auto& t : writers)
+        t.join();
+
+    EXPECT_EQ (failures.load(), 0);
+    auto s = open (file);
+
+    for (auto* prefix : { "first", "second", "third" })
+        for (int k = 0; k < keysEach; ++k)
+            EXPECT_EQ (s->getValue (prefix + juce::String (k)), "1") << prefix << k;
 }
