@@ -6,6 +6,7 @@
 #include "../lookandfeel/MirvakColourIds.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../presets/SavePresetWindow.h"
+#include "../widgets/ShownMenus.h"
 #include "../windows/NonModalTopWindow.h"
 #include "../windows/PluginWindows.h"
 
@@ -193,7 +194,7 @@ void PluginFooterComponent::closePopups()
     if (menuShowing)
     {
         menuShowing = false;
-        juce::PopupMenu::dismissAllActiveMenus();
+        ShownMenus::dismissThoseOpenedWithin (*this);
     }
 
     if (updateMidiPresetWindow != nullptr)
@@ -393,6 +394,7 @@ void PluginFooterComponent::showMidiMenu()
                                     footer->handleMidiMenuResult (result);
                                 }
                             });
+    ShownMenus::menuShownBy (*this);
 }
 
 void PluginFooterComponent::handleMidiMenuResult (int result)

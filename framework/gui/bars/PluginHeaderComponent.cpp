@@ -6,6 +6,7 @@
 #include "../lookandfeel/MirvakColourIds.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../presets/SavePresetWindow.h"
+#include "../widgets/ShownMenus.h"
 #include "../windows/PluginWindows.h"
 #include "PresetsMenuListing.h"
 
@@ -291,7 +292,7 @@ void PluginHeaderComponent::setRightLogo (const juce::Path& path)
 
 void PluginHeaderComponent::closePopups()
 {
-    juce::PopupMenu::dismissAllActiveMenus();
+    ShownMenus::dismissThoseOpenedWithin (*this);
     updatePresetWindow.setWindowVisible (false);
 }
 
@@ -741,6 +742,7 @@ void PluginHeaderComponent::showMenu (juce::PopupMenu& menu, std::function<void 
                             if (auto* header = self.getComponent())
                                 handler (*header, result);
                         });
+    ShownMenus::menuShownBy (*this);
 }
 
 void PluginHeaderComponent::showPresetsMenu()

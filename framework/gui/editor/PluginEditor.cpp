@@ -9,6 +9,7 @@
 #include "../lookandfeel/PluginWindowsLookAndFeel.h"
 #include "../lookandfeel/SharedLookAndFeel.h"
 #include "../widgets/PluginWidget.h"
+#include "../widgets/ShownMenus.h"
 #include "../windows/PluginWindows.h"
 
 #include <limits>
@@ -293,7 +294,8 @@ void PluginEditor::closeWidgetPopups()
 
 void PluginEditor::dismissPopups()
 {
-    juce::PopupMenu::dismissAllActiveMenus();
+    // Only this editor's: another editor of the process may have a menu open.
+    ShownMenus::dismissThoseOpenedWithin (*this);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 #include "../editor/PluginEditor.h"
 #include "../lookandfeel/MirvakColourIds.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../widgets/ShownMenus.h"
 #include "../../processor/PluginProcessor.h"
 #include "../../services/PlatformFolders.h"
 #include "../../state/PresetFileManager.h"
@@ -229,6 +230,7 @@ void PresetsTable::presetClicked (const juce::MouseEvent& e, PresetsTable*, cons
                                    if (auto* table = self.getComponent())
                                        table->handleContextMenuResult (result, file);
                                });
+    ShownMenus::menuShownBy (*this);
 }
 
 void PresetsTable::presetReturnKeyPressed (PresetsTable*, const juce::File& file)

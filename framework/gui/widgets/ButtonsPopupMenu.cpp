@@ -1,4 +1,5 @@
 #include "ButtonsPopupMenu.h"
+#include "ShownMenus.h"
 
 namespace mirvak
 {
@@ -81,8 +82,7 @@ void ButtonsPopupMenu::MultipleButtonMenuItem::paint (juce::Graphics&)
 }
 
 //==============================================================================
-ButtonsPopupMenu::ButtonsPopupMenu (const juce::Array<juce::Button*>& optionButtons, int)
-    : options (optionButtons)
+ButtonsPopupMenu::ButtonsPopupMenu (const juce::Array<juce::Button*>& optionButtons, int) : options (optionButtons)
 {
     for (auto* b : options)
     {
@@ -133,6 +133,7 @@ void ButtonsPopupMenu::show (juce::Component& target, int minimumWidth, int item
                             if (auto* m = self.get())
                                 m->showing = false;
                         });
+    ShownMenus::menuShownBy (target);
 }
 
 void ButtonsPopupMenu::setSelected (int index, juce::NotificationType notification)

@@ -6,6 +6,9 @@
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
 #include "framework/gui/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/gui/tooltips/PopupBubbleComponent.h"
+#include "framework/gui/widgets/ShownMenus.h"
+#include "framework/gui/windows/NonModalTopWindow.h"
+#include "framework/gui/windows/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
@@ -307,6 +310,86 @@ TEST_F (EditorFixture, TheChangeLogDisablesEverythingElseUntilClosed)
     EXPECT_FALSE (editor->isShowingChangeLog());
     editor->updateCheckFinished (&editor->getUpdateChecker(), true, juce::Time::currentTimeMillis(), "");
     EXPECT_FALSE (editor->isShowingChangeLog()); // nothing to show
+}
+
+TEST_F (EditorFixture, AnEditorClosesOnlyTheMenusItOpened)
+{
+    // A second editor in the same host, of another instance.
+    GroltProcessor otherProcessor;
+    otherProcessor.initialise();
+    TestEditor other (otherProcessor);
+    other.initialiseEditor();
+    other.addToDesktop (0);
+    other.setVisible (true);
+    messagepump::drain();
+
+    editor->getHeader().showPresetsMenu();
+    messagepump::drain();
+    ASSERT_TRUE (mirvak::ShownMenus::anyOpenedWithin (*editor));
+    EXPECT_FALSE (mirvak::ShownMenus::anyOpenedWithin (other));
+
+    // What the other editor goes through leaves this one's menu open.
+    other.setSize (other.getWidth() + 40, other.getHeight() + 20);
+    other.focusLost (juce::Component::focusChangedDirectly);
+    other.pluginMoved();
+    other.getHeader().closePopups();
+    messagepump::drain();
+    EXPECT_TRUE (mirvak::ShownMenus::anyOpenedWithin (*editor));
+
+    // Its own resize closes it.
+    editor->setSize (editor->getWidth() + 40, editor->getHeight() + 20);
+    EXPECT_TRUE (messagepump::until ([&] { return ! mirvak::ShownMenus::anyOpenedWithin (*editor); }));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (EditorFixture, TheChangeLogFitsTheSmallestEditorAndGivesBackOnlyWhatItTook)
+{
+    editor->setSize (300, 150);
+    auto& log = editor->getChangeLog();
+    const auto showNotes = [&]
+    {
+        editor->updateCheckFinished (&editor->getUpdateChecker(), true, juce::Time::currentTimeMillis(), "1.2.0");
+        ASSERT_TRUE (editor->isShowingChangeLog());
+    };
+    const auto closeNotes = [&]
+    {
+        log.getCloseButton().triggerClick();
+        ASSERT_TRUE (messagepump::until ([&] { return ! editor->isShowingChangeLog(); }));
+    };
+
+    // Inside the smallest editor, with its buttons inside it.
+    showNotes();
+    EXPECT_TRUE (editor->getLocalBounds().contains (log.getBounds())) << log.getBounds().toString();
+    for (auto* button : { &log.getCloseButton(), &log.getProceedButton() })
+    {
+        EXPECT_FALSE (button->getBounds().isEmpty());
+        EXPECT_TRUE (log.getLocalBounds().contains (button->getBounds())) << button->getBounds().toString();
+    }
+    editor->setSize (1000, 500); // its own size again where there is room
+    EXPECT_EQ (log.getBounds().getWidth(), 450);
+    EXPECT_EQ (log.getBounds().getHeight(), 225);
+    closeNotes();
+
+    // A dialog has disabled the rest of the editor before the release notes arrive: closing the
+    // notes leaves that to the dialog.
+    auto& windows = editor->getWindows();
+    windows.showAboutWindow (0);
+    auto* about = windows.getAboutWindow();
+    ASSERT_TRUE (about->isVisible());
+    juce::Array<juce::Component*> disabledByAbout;
+    for (auto* child : editor->getChildren())
+        if (! child->isEnabled() && child != &log)
+            disabledByAbout.add (child);
+    ASSERT_FALSE (disabledByAbout.isEmpty());
+
+    showNotes();
+    closeNotes();
+    for (auto* child : disabledByAbout)
+        EXPECT_FALSE (child->isEnabled()) << child->getName();
+
+    about->setWindowVisible (false);
+    for (auto* child : editor->getChildren())
+        EXPECT_TRUE (child->isEnabled()) << child->getName();
 }
 
 TEST_F (EditorFixture, TheUpdateCheckStartsOnlyWhenDue)
