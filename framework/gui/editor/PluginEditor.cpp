@@ -151,7 +151,7 @@ void PluginEditor::shutdown()
 //==============================================================================
 void PluginEditor::initialiseEditor()
 {
-    changeLog->setBounds (getWidth() / 2 - 225, getHeight() / 2 - 112, 450, 225);
+    placeChangeLog();
     updateChecker->setBaseUrl (juce::URL (getReleaseNotesUrl()));
 
     if (UpdateChecker::isAvailable && checkVersionOnStartup && juce::Time::currentTimeMillis() >= lastVersionCheck + oneDayMs)
@@ -234,7 +234,7 @@ void PluginEditor::editorResized (bool wasResized)
     dismissPopups();
     pluginProcessor.setEditorSize (getWidth(), getHeight());
     windows->updateWindowBounds();
-    changeLog->setBounds (getWidth() / 2 - 225, getHeight() / 2 - 112, 450, 225);
+    placeChangeLog();
 
     windowsLookAndFeel->setEditorHeight (getHeight());
     aboutLookAndFeel->setEditorHeight (getHeight());
@@ -375,25 +375,45 @@ bool PluginEditor::isShowingChangeLog() const
     return changeLog->isVisible();
 }
 
+void PluginEditor::placeChangeLog()
+{
+    // Its own size where the editor has room, else the editor's: its buttons stay in reach.
+    const auto width = getWidth() > 0 ? std::min (changeLogWidth, getWidth()) : changeLogWidth;
+    const auto height = getHeight() > 0 ? std::min (changeLogHeight, getHeight()) : changeLogHeight;
+    changeLog->setBounds (juce::Rectangle<int> (width, height).withCentre (getLocalBounds().getCentre()));
+}
+
 void PluginEditor::showChangeLog (bool show)
 {
     if (show)
     {
         changeLog->toFront (false);
         changeLog->setVisible (true);
-
-        for (auto* child : getChildren())
-            child->setEnabled (false);
-
         changeLog->setEnabled (true);
+
+        // Everything else waits, but for the resize corner: the editor can always change size.
+        for (auto* child : getChildren())
+        {
+            if (child == changeLog.get() || ! child->isEnabled() ||
+                dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr ||
+                dynamic_cast<juce::ResizableBorderComponent*> (child) != nullptr)
+                continue;
+
+            child->setEnabled (false);
+            disabledByChangeLog.add (child);
+        }
+
         return;
     }
 
     changeLog->setVisible (false);
 
-    for (auto* child : getChildren())
-        if (! child->isEnabled())
+    // Only what the overlay took: a child an open window disabled stays so until it closes.
+    for (auto& child : disabledByChangeLog)
+        if (child != nullptr)
             child->setEnabled (true);
+
+    disabledByChangeLog.clear();
 }
 
 //==============================================================================

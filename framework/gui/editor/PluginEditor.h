@@ -158,6 +158,9 @@ protected:
     void editorResized (bool wasResized);
 
 private:
+    /** Centres the release-notes overlay, at most the editor's size. */
+    void placeChangeLog();
+
     class EditorListener;
 
     void timerCallback() override;
@@ -179,6 +182,8 @@ private:
     std::unique_ptr<PluginFooterComponent> footer;
     std::unique_ptr<UpdateChecker> updateChecker;
     std::unique_ptr<UpdateChangeLogComponent> changeLog;
+    juce::Array<juce::Component::SafePointer<juce::Component>> disabledByChangeLog;
+    static constexpr int changeLogWidth = 450, changeLogHeight = 225;
     std::unique_ptr<EditorListener> editorListener;
     std::vector<PluginWidget*> widgets;
     ListenerArray<TickListener> tickListeners;

@@ -294,8 +294,11 @@ TEST_F (EditorFixture, TheChangeLogDisablesEverythingElseUntilClosed)
     ASSERT_TRUE (editor->isShowingChangeLog());
     EXPECT_EQ (editor->getChangeLog().getChangeLogText(), "1.2.0: a fresh release");
 
+    // The resize corner stays: the editor can always change size.
     for (auto* child : editor->getChildren())
-        EXPECT_EQ (child->isEnabled(), child == &editor->getChangeLog()) << child->getName();
+        EXPECT_EQ (child->isEnabled(), child == &editor->getChangeLog() ||
+                                           dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            << child->getName();
 
     editor->getChangeLog().getCloseButton().triggerClick();
     messagepump::until ([&] { return ! editor->isShowingChangeLog(); });
