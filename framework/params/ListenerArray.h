@@ -10,6 +10,23 @@
 namespace mirvak
 {
 
+namespace detail
+{
+    /** A walk over a listener list, made on the caller's stack; walks on one thread link up
+        innermost first. */
+    struct ListenerWalk
+    {
+        const void* list = nullptr;
+        int epoch = 0;
+        const ListenerWalk* outer = nullptr;
+    };
+
+    /** The innermost walk running on the calling thread, or null. One pointer per thread, in
+        storage that exists before the thread first runs our code (see ListenerArray.cpp), so an
+        audio thread never allocates for it. */
+    const ListenerWalk*& innermostListenerWalk() noexcept;
+}
+
 /** A list of non-owned listeners that the audio thread may walk while the message thread adds or
     removes entries.
 
@@ -125,10 +142,10 @@ public:
 private:
     using Items = std::vector<ListenerType*>;
 
-    /** Counts a reader under the current epoch and remembers it on this thread, so that a
+    /** Counts a reader under the current epoch and links it to this thread's walks, so that a
         remove() made from inside a walk does not wait for itself. The counts of both epochs also
         tell writers when no reader can still hold a replaced array. */
-    struct WalkScope
+    struct WalkScope : detail::ListenerWalk
     {
         explicit WalkScope (const ListenerArray& a) noexcept : owner (a)
         {
@@ -136,59 +153,36 @@ private:
             // that flipped it meanwhile cannot miss this walk.
             for (;;)
             {
-                walkEpoch = owner.epoch.load();
-                owner.walkers[walkEpoch].fetch_add (1);
+                epoch = owner.epoch.load();
+                owner.walkers[epoch].fetch_add (1);
 
-                if (owner.epoch.load() == walkEpoch)
+                if (owner.epoch.load() == epoch)
                     break;
 
-                owner.walkers[walkEpoch].fetch_sub (1);
+                owner.walkers[epoch].fetch_sub (1);
             }
 
-            auto& stack = threadWalks();
-
-            if (stack.depth < maxNestedWalks)
-                stack.entries[stack.depth] = { &owner, walkEpoch };
-
-            ++stack.depth;
+            list = &owner;
+            auto& innermost = detail::innermostListenerWalk();
+            outer = innermost;
+            innermost = this;
         }
 
         ~WalkScope()
         {
-            --threadWalks().depth;
-            owner.walkers[walkEpoch].fetch_sub (1);
+            detail::innermostListenerWalk() = outer;
+            owner.walkers[epoch].fetch_sub (1);
         }
 
         const ListenerArray& owner;
-        int walkEpoch = 0;
     };
-
-    static constexpr int maxNestedWalks = 32;
-
-    struct ThreadWalks
-    {
-        struct Entry
-        {
-            const void* list;
-            int epoch;
-        };
-        Entry entries[maxNestedWalks] {};
-        int depth = 0;
-    };
-
-    static ThreadWalks& threadWalks() noexcept
-    {
-        static thread_local ThreadWalks walks;
-        return walks;
-    }
 
     int walksOnThisThread (int epochToCount) const noexcept
     {
-        const auto& stack = threadWalks();
         int count = 0;
 
-        for (int i = 0; i < std::min (stack.depth, maxNestedWalks); ++i)
-            if (stack.entries[i].list == this && stack.entries[i].epoch == epochToCount)
+        for (auto* walk = detail::innermostListenerWalk(); walk != nullptr; walk = walk->outer)
+            if (walk->list == this && walk->epoch == epochToCount)
                 ++count;
 
         return count;

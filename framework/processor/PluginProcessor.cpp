@@ -10,8 +10,10 @@ namespace mirvak
 
 namespace
 {
-    // Depth of host writes being applied on this thread.
-    thread_local int hostWriteDepth = 0;
+    // Depth of host writes being applied on this thread. Initial-exec storage exists before a
+    // host's audio thread first runs our code, so the first host write there never allocates it
+    // (see ListenerArray.cpp).
+    thread_local int hostWriteDepth __attribute__ ((tls_model ("initial-exec"))) = 0;
 
     struct HostWriteScope
     {

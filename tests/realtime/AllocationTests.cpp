@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <new>
 #include <thread>
 
@@ -194,4 +195,44 @@ TEST (Realtime, OnlyABlockLongerThanAnnouncedGrowsTheBuffers)
 
     EXPECT_GT (first, 0);
     EXPECT_EQ (second, 0);
+}
+
+TEST (Realtime, APluginLoadedWithDlopenAllocatesNothingOnAFreshAudioThread)
+{
+    // Hosts load the plugin with dlopen and run it on audio threads that have never touched it.
+    // There, storage the code keeps per thread must already exist: glibc would allocate it on
+    // the thread's first touch, inside the first block.
+    void* library = dlopen (GROLT_REALTIME_PROBE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (library, nullptr) << dlerror();
+
+    using Create = void* (*) (double, int);
+    using Process = void (*) (void*, float* const*, int, float);
+    using Destroy = void (*) (void*);
+    auto create = reinterpret_cast<Create> (dlsym (library, "groltProbeCreate"));
+    auto process = reinterpret_cast<Process> (dlsym (library, "groltProbeProcess"));
+    auto destroy = reinterpret_cast<Destroy> (dlsym (library, "groltProbeDestroy"));
+    ASSERT_TRUE (create != nullptr && process != nullptr && destroy != nullptr);
+
+    constexpr int blockSize = 256;
+    auto* instance = create (48000.0, blockSize);
+    std::vector<float> left (blockSize, 0.25f), right (blockSize, -0.25f);
+    float* channels[] = { left.data(), right.data() };
+    process (instance, channels, blockSize, 0.3f); // the loading thread has touched it
+
+    for (float drive : { 0.5f, 0.7f })
+    {
+        int counted = -1;
+        std::thread freshAudioThread (
+            [&]
+            {
+                CountScope scope;
+                process (instance, channels, blockSize, drive);
+                counted = allocations.load();
+            });
+        freshAudioThread.join();
+        EXPECT_EQ (counted, 0) << "drive " << drive;
+    }
+
+    destroy (instance);
+    dlclose (library);
 }
