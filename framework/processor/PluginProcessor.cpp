@@ -5,6 +5,8 @@
 #include "../services/PlatformFolders.h"
 #include "../services/XmlInput.h"
 
+#include <limits>
+
 namespace mirvak
 {
 
@@ -77,6 +79,10 @@ void PluginProcessor::initialise()
     initialised = true;
 
     pendingReports = std::make_unique<std::atomic<bool>[]> ((size_t) params.size());
+    lastReported = std::make_unique<std::atomic<float>[]> ((size_t) params.size());
+
+    for (int i = 0; i < params.size(); ++i)
+        lastReported[(size_t) i].store (std::numeric_limits<float>::quiet_NaN());
 
     // One host parameter per parameter of the set; the host index is the set's index.
     for (int i = 0; i < params.size(); ++i)
@@ -109,8 +115,7 @@ void PluginProcessor::initialise()
 
     afterInitialise();
 
-    if (isProgramChangeEnabled())
-        startTimer (30); // program changes left by the audio thread
+    updateTimer();
 
     // Under AAX the default preset's values become the parameters' defaults; the current values
     // stay (loading the default preset is the preset manager's work).
@@ -151,7 +156,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 
-    flushPendingReports();
+    if (! reportsOnlyFromMessageThread())
+        flushPendingReports();
 
     if (isMidiEnabled())
         processMidi (midi);
@@ -344,6 +350,13 @@ void PluginProcessor::setParameterFromHost (int index, float normalisedValue)
     if (p == nullptr || ! p->isAutomatable())
         return;
 
+    if (reportsOnlyFromMessageThread() &&
+        lastReported[(size_t) index].exchange (std::numeric_limits<float>::quiet_NaN()) == normalisedValue)
+        return; // the host playing back the plugin's own report
+
+    // The host knows this value now: a change of it still waiting to be reported is old news.
+    pendingReports[(size_t) index].store (false);
+
     {
         HostWriteScope scope;
         p->setValue (p->convertFromNormalised ((double) normalisedValue), ChangeSource::Host, &undoManager);
@@ -360,16 +373,16 @@ void PluginProcessor::paramValueChanged (Param* param, double value, double norm
     {
         const int index = params.indexOf (param);
 
-        if (auto* hostParam = getHostParameter (index))
+        if (getHostParameter (index) != nullptr)
         {
-            if (hostWriteDepth > 0)
+            if (hostWriteDepth > 0 || (reportsOnlyFromMessageThread() && ! juce::MessageManager::existsAndIsCurrentThread()))
             {
                 pendingReports[(size_t) index].store (true);
                 anyPendingReport.store (true);
             }
             else
             {
-                hostParam->reportChangeToHost ((float) normalisedValue);
+                reportToHost ((size_t) index, (float) normalisedValue);
             }
         }
     }
@@ -384,7 +397,20 @@ void PluginProcessor::flushPendingReports()
 
     for (size_t i = 0; i < hostParameters.size(); ++i)
         if (pendingReports[i].exchange (false))
-            hostParameters[i]->reportChangeToHost ((float) hostParameters[i]->getParam().getNormalisedValue());
+            reportToHost (i, (float) hostParameters[i]->getParam().getNormalisedValue());
+}
+
+void PluginProcessor::reportToHost (size_t index, float normalisedValue)
+{
+    if (reportsOnlyFromMessageThread())
+        lastReported[index].store (normalisedValue);
+
+    hostParameters[index]->reportChangeToHost (normalisedValue);
+}
+
+bool PluginProcessor::reportsOnlyFromMessageThread() const noexcept
+{
+    return wrapperType == wrapperType_VST3 || behaviourWrapper == wrapperType_VST3;
 }
 
 void PluginProcessor::handleAsyncUpdate()
@@ -404,7 +430,18 @@ void PluginProcessor::handleAsyncUpdate()
 
 void PluginProcessor::timerCallback()
 {
+    flushPendingReports();
     applyPendingProgramChange();
+}
+
+void PluginProcessor::updateTimer()
+{
+    // Only an instance with work left by the audio thread looks for it (program changes, and
+    // reports a VST3 host takes from the message thread only): idle instances never wake.
+    if (initialised && (isProgramChangeEnabled() || reportsOnlyFromMessageThread()))
+        startTimer (30);
+    else
+        stopTimer();
 }
 
 void PluginProcessor::useMidiPrograms (MidiProgramList* list) noexcept
@@ -489,11 +526,7 @@ void PluginProcessor::setProgramChangeEnabled (bool shouldBeEnabled)
     if (programChangeEnabled.exchange (shouldBeEnabled) == shouldBeEnabled)
         return;
 
-    // Only an instance that takes program changes looks for them: idle instances never wake.
-    if (shouldBeEnabled && initialised)
-        startTimer (30);
-    else if (! shouldBeEnabled)
-        stopTimer();
+    updateTimer();
 
     notifyListeners ([&] (Listener& l) { l.programChangeEnabledChanged (this, shouldBeEnabled); });
 }

@@ -216,8 +216,14 @@ protected:
     std::atomic<MidiProgramList*> programList { &midiPrograms.get() };
     std::atomic<int> pendingProgram { -1 }; // set by the audio thread, loaded on the message thread
 
-    /** Reports the changes that were made while the host was setting a parameter. */
+    /** Reports the changes that were made while the host was setting a parameter (or, for a
+        VST3 host, off the message thread). */
     void flushPendingReports();
+
+    /** True for hosts that hear of the plugin's own changes only from the message thread: a
+        VST3 host takes them as edits of the plugin's controller there, and off it (as output
+        changes of a block) many a host, JUCE's own among them, only passes them on. */
+    bool reportsOnlyFromMessageThread() const noexcept;
 
     ParamSet params { "PARAMS" };
 
@@ -227,6 +233,8 @@ protected:
 private:
     void notifyListeners (const std::function<void (Listener&)>& fn);
     void timerCallback() override;
+    void updateTimer();
+    void reportToHost (size_t index, float normalisedValue);
     void restoreCurrentPresets (const juce::XmlElement& root);
 
     const SettingsAccess settingsMode;
@@ -240,6 +248,11 @@ private:
     // initialisation, so marking and flushing never allocate.
     std::unique_ptr<std::atomic<bool>[]> pendingReports;
     std::atomic<bool> anyPendingReport { false };
+
+    // The value last reported per host parameter, where the host plays reports back to the
+    // plugin as writes of its own (VST3): one that brings back exactly that value is taken for
+    // the echo it is, possibly stale by then, and dropped. NaN when none is awaited.
+    std::unique_ptr<std::atomic<float>[]> lastReported;
     std::atomic<int> editorWidth { -1 }, editorHeight { -1 };
 
     // A state restored off the message thread: its values apply at once, its current presets

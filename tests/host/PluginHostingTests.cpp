@@ -12,14 +12,29 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 namespace
 {
+    /** Every value the host side hears for a parameter; reports may come on any thread. */
     struct Counter : juce::AudioProcessorParameter::Listener
     {
-        void parameterValueChanged (int, float v) override { values.push_back (v); }
+        void parameterValueChanged (int, float v) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            values.push_back (v);
+        }
+
         void parameterGestureChanged (int, bool) override {}
+
+        std::vector<float> heard()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return values;
+        }
+
+        std::mutex mutex;
         std::vector<float> values;
     };
 
@@ -238,33 +253,107 @@ TEST_P (HostedPlugin, ReportsItsOwnChangesToTheHost)
     link->setValue (1.0f);
     runBlocks (*plugin, 2);
 
-    // With the gains linked the host moves dry and the plugin itself moves wet: that change is
-    // the plugin's own and must be reported, once, without moving dry again.
-    Counter wetReports;
-    wet->addListener (&wetReports);
-    const float target = (float) ((3.0 + 48.0) / 66.0); // +3 dB
-    dry->setValue (target);
-    runBlocks (*plugin, 2);
+    const auto normalised = [] (double dB) { return (float) ((dB + 48.0) / 66.0); };
 
-    auto state = pluginParams (*plugin);
-    ASSERT_NE (state, nullptr);
-    EXPECT_NEAR (state->getDoubleAttribute ("dry"), 3.0, 1e-4);
-    EXPECT_NEAR (state->getDoubleAttribute ("wet"), 3.0, 1e-4);
-
-    // JUCE's VST3 hosting passes a plugin's output parameter changes to its edit controller only,
-    // so only LV2's host side can show the report itself.
-    if (! isVst3())
+    // An LV2 host hears the plugin only from the output of a block; a VST3 host also between.
+    const auto settles = [&] (bool withBlocks, const std::function<bool()>& condition, int timeoutMs = 5000)
     {
-        EXPECT_TRUE (messagepump::until ([&] { return ! wetReports.values.empty(); }));
-        runBlocks (*plugin, 4); // anything still on its way arrives
-        ASSERT_EQ (wetReports.values.size(), 1u);
-        EXPECT_NEAR (wetReports.values[0], target, 1e-4f);
-        EXPECT_NEAR (wet->getValue(), target, 1e-4f);
+        return messagepump::until (
+            [&]
+            {
+                if (withBlocks)
+                    runBlocks (*plugin, 1);
+
+                return condition();
+            },
+            timeoutMs);
+    };
+
+    // The host moves dry, then wet; with the gains linked each drags the other, and the host must
+    // see the plugin's values: once without audio between or after the writes (VST3 only), once
+    // with a block between them, once with a block after both.
+    struct Case
+    {
+        const char* name;
+        bool blockBetween, blockAfter;
+    };
+    const Case cases[] = { { "without audio", false, false }, { "a block between", true, true }, { "a block after", false, true } };
+    double dB = -12.0;
+
+    for (const auto& c : cases)
+    {
+        if (! isVst3() && ! c.blockAfter)
+            continue;
+
+        SCOPED_TRACE (c.name);
+        const auto target = normalised (dB);
+        dry->setValue (normalised (dB - 7.0));
+
+        if (c.blockBetween)
+            runBlocks (*plugin, 1);
+
+        wet->setValue (target);
+
+        if (c.blockAfter)
+            runBlocks (*plugin, 1);
+
+        EXPECT_TRUE (settles (c.blockAfter, [&] { return std::abs (dry->getValue() - target) < 1e-5f; })) << dry->getValue();
+        EXPECT_NEAR (wet->getValue(), target, 1e-5f);
+
+        auto state = pluginParams (*plugin);
+        ASSERT_NE (state, nullptr);
+        EXPECT_NEAR (state->getDoubleAttribute ("dry"), dB, 1e-3);
+        EXPECT_NEAR (state->getDoubleAttribute ("wet"), dB, 1e-3);
+
+        // Nothing more comes: the host's own write of wet is never reported back, nor does a
+        // report come back as a write.
+        Counter laterReports;
+        dry->addListener (&laterReports);
+        wet->addListener (&laterReports);
+        settles (c.blockAfter, [] { return false; }, 300); // a while, blocks running where they may
+        dry->removeListener (&laterReports);
+        wet->removeListener (&laterReports);
+        EXPECT_TRUE (laterReports.heard().empty()) << laterReports.heard().size();
+        EXPECT_NEAR (dry->getValue(), target, 1e-5f);
+
+        dB += 3.0;
     }
 
-    wet->removeListener (&wetReports);
+    // A VST3 host plays the plugin's reports back to it as writes. One still on its way when the
+    // host writes the linked partner must not undo that write: here the report of wet (dragged
+    // by dry) comes back after the host's next write of dry, in the same block.
+    if (isVst3())
+    {
+        const auto first = normalised (-20.0), second = normalised (-4.0);
+        dry->setValue (first);
+        ASSERT_TRUE (settles (false, [&] { return std::abs (wet->getValue() - first) < 1e-5f; }));
+        dry->setValue (second);
+        runBlocks (*plugin, 1);
+        ASSERT_TRUE (settles (true, [&] { return std::abs (wet->getValue() - second) < 1e-5f; }));
+        auto state = pluginParams (*plugin);
+        ASSERT_NE (state, nullptr);
+        EXPECT_NEAR (state->getDoubleAttribute ("dry"), -4.0, 1e-3);
+        EXPECT_NEAR (state->getDoubleAttribute ("wet"), -4.0, 1e-3);
+        EXPECT_NEAR (dry->getValue(), second, 1e-5f);
+    }
 
+    // Restored into a fresh instance, the host reads the gains the plugin saved.
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto savedDry = dry->getValue();
     plugin->releaseResources();
+
+    auto fresh = load (GetParam());
+    ASSERT_NE (fresh, nullptr);
+    fresh->prepareToPlay (48000.0, 256);
+    fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    if (! isVst3())
+        runBlocks (*fresh, 1); // JUCE's LV2 host learns restored values from the next block only
+
+    EXPECT_NEAR (findParam (*fresh, "Dry")->getValue(), savedDry, 1e-5f);
+    EXPECT_NEAR (findParam (*fresh, "Wet")->getValue(), savedDry, 1e-5f);
+    fresh->releaseResources();
 }
 
 TEST_P (HostedPlugin, BypassLeavesAudioUntouched)
