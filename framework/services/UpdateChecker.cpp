@@ -4,6 +4,9 @@
 #include "NumberText.h"
 
 #include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <limits>
 
 namespace mirvak
@@ -146,10 +149,245 @@ UpdateChecker::UpdateChecker (PluginProcessor& processor) : UpdateChecker (proce
 {
 }
 
+//==============================================================================
+/** The check's thread. Everything it needs is its own (the address, the versions, the fetcher,
+    the stream in progress); it reaches the checker only to publish, under ownerLock, and only
+    while the checker holds it. */
+class UpdateChecker::Request : public juce::Thread
+{
+public:
+    Request (UpdateChecker& checker, const juce::URL& baseToUse, bool onlyLoopbackToUse, PageFetcher fetcher)
+        : juce::Thread ("Web Updater"),
+          owner (&checker),
+          base (baseToUse),
+          runningVersion (checker.runningVersion),
+          onlyLoopback (onlyLoopbackToUse),
+          pageFetcher (std::move (fetcher))
+    {
+    }
+
+    ~Request() override { stopThread (-1); } // only ever reached once the thread has ended
+
+    /** The checker lets go: after this the thread never touches it. */
+    void release()
+    {
+        {
+            const juce::ScopedLock sl (ownerLock);
+            owner = nullptr;
+        }
+
+        signalThreadShouldExit();
+        notify(); // ends the start-up pause at once
+    }
+
+    /** Cancels the request in progress. JUCE's stream cancels through the network library, which
+        may wait for a name lookup to time out: never called on the message thread. */
+    void cancelStream()
+    {
+        // Under the lock: either the thread has published its stream (cancelled here, and not
+        // destroyed before this returns) or it sees the exit flag before opening one.
+        const juce::ScopedLock sl (streamLock);
+
+        if (activeStream != nullptr)
+            activeStream->cancel();
+    }
+
+    void run() override
+    {
+        // A short pause first, so that opening the editor is not slowed by the request.
+        for (int i = 0; i < 49 && ! threadShouldExit(); ++i)
+            wait (5);
+
+        if (threadShouldExit())
+            return;
+
+        Results found;
+
+        if (const auto answer = fetch ("lastVersion.php"))
+        {
+            // Items "key:value" separated by ';'; keys in any case; a later item replaces an
+            // earlier one.
+            juce::StringArray items;
+            items.addTokens (*answer, ";", "\"");
+            juce::StringPairArray values (true);
+
+            for (const auto& item : items)
+                values.set (item.upToFirstOccurrenceOf (":", false, false).trim(),
+                            item.fromFirstOccurrenceOf (":", false, false));
+
+            found.latestText = values.getValue ("winVersion", "0.0.0");
+            found.latest = Version::parse (found.latestText);
+            found.releaseDate = juce::jlimit<juce::int64> (
+                0, maxReleaseDate, NumberText::leadingInt64 (values.getValue ("winReleaseDate", "0")));
+        }
+
+        found.newer = runningVersion.getValue() < found.latest.getValue();
+
+        if (found.newer)
+            if (const auto notes = fetch ("changeLogWin.php"))
+                if (! notes->contains ("the page you're looking for is not available"))
+                    found.notes = *notes;
+
+        const juce::ScopedLock sl (ownerLock);
+
+        if (owner != nullptr && ! threadShouldExit())
+            owner->publish (found);
+    }
+
+private:
+    /** The answer of one page, or nothing when it could not be had (refused address, no
+        connection, an answer other than 200, a failed read, or the thread asked to stop). */
+    std::optional<juce::String> fetch (const juce::String& page)
+    {
+        const auto url = base.getChildURL (page);
+
+        if (! isAddressAllowed (url, onlyLoopback))
+            return {};
+
+        if (pageFetcher)
+            return pageFetcher (url, *this);
+
+#if MIRVAK_UPDATE_CHECK
+        juce::WebInputStream stream (url, false);
+        stream.withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (onlyLoopback ? 0 : maxRedirects);
+
+        {
+            const juce::ScopedLock sl (streamLock);
+
+            if (threadShouldExit())
+                return {};
+
+            activeStream = &stream;
+        }
+
+        auto answer = readAnswer (stream);
+
+        {
+            const juce::ScopedLock sl (streamLock);
+            activeStream = nullptr;
+        }
+
+        return answer;
+#else
+        return {};
+#endif
+    }
+
+#if MIRVAK_UPDATE_CHECK
+    std::optional<juce::String> readAnswer (juce::WebInputStream& stream)
+    {
+        if (! stream.connect (nullptr) || stream.getStatusCode() != 200)
+            return {};
+
+        juce::MemoryBlock data;
+        char buffer[8192];
+
+        while (data.getSize() < (size_t) maxAnswerBytes && ! threadShouldExit())
+        {
+            const int wanted = juce::jmin ((int) sizeof (buffer), maxAnswerBytes - (int) data.getSize());
+            const int got = stream.read (buffer, wanted);
+
+            if (got <= 0)
+                break;
+
+            data.append (buffer, (size_t) got);
+        }
+
+        // Cut off at the limit is fine; broken off by an error or a stop is no answer.
+        if (threadShouldExit() || (data.getSize() < (size_t) maxAnswerBytes && stream.isError()))
+            return {};
+
+        return toPlainText (data);
+    }
+#endif
+
+    juce::CriticalSection ownerLock;
+    UpdateChecker* owner;
+    const juce::URL base;
+    const Version runningVersion;
+    const bool onlyLoopback;
+    const PageFetcher pageFetcher;
+
+    juce::CriticalSection streamLock;
+    juce::WebInputStream* activeStream = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (Request)
+};
+
+namespace
+{
+    /** Checks whose checker stopped waiting for them: each is cancelled and waited for on a thread
+        of its own, and all are waited for when the plugin's code is unloaded (this object's
+        destruction), so none runs on in a library that is gone. */
+    class AbandonedRequests
+    {
+    public:
+        static AbandonedRequests& get()
+        {
+            static AbandonedRequests requests;
+            return requests;
+        }
+
+        ~AbandonedRequests()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+
+            for (auto& e : entries)
+                e->canceller.join();
+        }
+
+        template <typename RequestType>
+        void take (std::unique_ptr<RequestType> request)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            forgetFinished();
+
+            auto entry = std::make_unique<Entry>();
+            auto* raw = request.get();
+            auto* done = &entry->done;
+            entry->request = std::move (request);
+            entry->canceller = std::thread (
+                [raw, done]
+                {
+                    raw->cancelStream();
+                    raw->waitForThreadToExit (-1);
+                    done->store (true);
+                });
+            entries.push_back (std::move (entry));
+        }
+
+    private:
+        struct Entry
+        {
+            std::unique_ptr<juce::Thread> request;
+            std::thread canceller;
+            std::atomic<bool> done { false };
+        };
+
+        void forgetFinished()
+        {
+            for (auto it = entries.begin(); it != entries.end();)
+            {
+                if ((*it)->done.load())
+                {
+                    (*it)->canceller.join();
+                    it = entries.erase (it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+        }
+
+        std::mutex mutex;
+        std::vector<std::unique_ptr<Entry>> entries;
+    };
+}
+
+//==============================================================================
 UpdateChecker::UpdateChecker (const juce::String& runningVersionText)
-    : juce::Thread ("Web Updater"),
-      runningVersion (Version::parse (runningVersionText)),
-      noNetworkRequested (isNoNetworkRequested())
+    : runningVersion (Version::parse (runningVersionText)), noNetworkRequested (isNoNetworkRequested())
 {
 }
 
@@ -212,32 +450,48 @@ void UpdateChecker::startCheck()
     if constexpr (! isAvailable)
         return;
 
-    if (isThreadRunning())
+    if (isChecking())
         return;
 
     ++checksStarted;
     cancelPendingUpdate(); // a result of an earlier check that nobody heard yet is stale now
-    startThread (juce::Thread::Priority::low);
+
+    const bool onlyLoopback = onlyLoopbackAllowed.load() || noNetworkRequested;
+    request = std::make_unique<Request> (*this, getBaseUrl(), onlyLoopback, pageFetcher);
+    request->startThread (juce::Thread::Priority::low);
+}
+
+bool UpdateChecker::isChecking() const
+{
+    return request != nullptr && request->isThreadRunning();
 }
 
 void UpdateChecker::stop()
 {
+    if (request != nullptr)
     {
-        // Under the lock: either the thread has published its stream (and it is cancelled here)
-        // or it sees the exit flag before opening one.
-        const juce::ScopedLock sl (streamLock);
-        signalThreadShouldExit();
+        request->release();
 
-        if (activeStream != nullptr)
-            activeStream->cancel();
+        // Most stops land in the start-up pause and end at once. A request on the network ends
+        // when its stream is cancelled, which the network library may hold up for the length of a
+        // name lookup: that waits elsewhere, never on the closing editor.
+        if (! request->waitForThreadToExit (stopWaitMs))
+            AbandonedRequests::get().take (std::move (request));
+
+        request.reset();
     }
 
-    notify(); // ends the start-up wait at once
-
-    // No time limit and so never JUCE's forced kill: a cancelled request returns when curl next
-    // wakes up (at most its one-second tick, or the connection time-out while connecting).
-    waitForThreadToExit (-1);
     cancelPendingUpdate();
+}
+
+void UpdateChecker::publish (const Results& found)
+{
+    {
+        const juce::ScopedLock sl (resultLock);
+        results = found;
+    }
+
+    triggerAsyncUpdate();
 }
 
 //==============================================================================
@@ -270,122 +524,6 @@ bool UpdateChecker::isNewerVersionAvailable() const
     const juce::ScopedLock sl (resultLock);
     return results.newer;
 }
-
-//==============================================================================
-void UpdateChecker::run()
-{
-    juce::URL base;
-
-    {
-        const juce::ScopedLock sl (resultLock);
-        results = {};
-        base = juce::URL (baseUrl);
-    }
-
-    // A short pause first, so that opening the editor is not slowed by the request.
-    for (int i = 0; i < 49 && ! threadShouldExit(); ++i)
-        wait (5);
-
-    if (threadShouldExit())
-        return;
-
-    Results found;
-
-    if (const auto answer = fetch (base, "lastVersion.php"))
-    {
-        // Items "key:value" separated by ';'; keys in any case; a later item replaces an earlier one.
-        juce::StringArray items;
-        items.addTokens (*answer, ";", "\"");
-        juce::StringPairArray values (true);
-
-        for (const auto& item : items)
-            values.set (item.upToFirstOccurrenceOf (":", false, false).trim(),
-                        item.fromFirstOccurrenceOf (":", false, false));
-
-        found.latestText = values.getValue ("winVersion", "0.0.0");
-        found.latest = Version::parse (found.latestText);
-        found.releaseDate = juce::jlimit<juce::int64> (0, maxReleaseDate,
-                                                       NumberText::leadingInt64 (values.getValue ("winReleaseDate", "0")));
-    }
-
-    found.newer = runningVersion.getValue() < found.latest.getValue();
-
-    if (found.newer)
-        if (const auto notes = fetch (base, "changeLogWin.php"))
-            if (! notes->contains ("the page you're looking for is not available"))
-                found.notes = *notes;
-
-    {
-        const juce::ScopedLock sl (resultLock);
-        results = found;
-    }
-
-    if (! threadShouldExit())
-        triggerAsyncUpdate();
-}
-
-std::optional<juce::String> UpdateChecker::fetch (const juce::URL& base, const juce::String& page)
-{
-#if MIRVAK_UPDATE_CHECK
-    const auto url = base.getChildURL (page);
-    const bool onlyLoopback = onlyLoopbackAllowed.load() || noNetworkRequested;
-
-    if (! isAddressAllowed (url, onlyLoopback))
-        return {};
-
-    juce::WebInputStream stream (url, false);
-    stream.withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (onlyLoopback ? 0 : maxRedirects);
-
-    {
-        const juce::ScopedLock sl (streamLock);
-
-        if (threadShouldExit())
-            return {};
-
-        activeStream = &stream;
-    }
-
-    auto answer = readAnswer (stream);
-
-    {
-        const juce::ScopedLock sl (streamLock);
-        activeStream = nullptr;
-    }
-
-    return answer;
-#else
-    juce::ignoreUnused (base, page, noNetworkRequested);
-    return {};
-#endif
-}
-
-#if MIRVAK_UPDATE_CHECK
-std::optional<juce::String> UpdateChecker::readAnswer (juce::WebInputStream& stream)
-{
-    if (! stream.connect (nullptr) || stream.getStatusCode() != 200)
-        return {};
-
-    juce::MemoryBlock data;
-    char buffer[8192];
-
-    while (data.getSize() < (size_t) maxAnswerBytes && ! threadShouldExit())
-    {
-        const int wanted = juce::jmin ((int) sizeof (buffer), maxAnswerBytes - (int) data.getSize());
-        const int got = stream.read (buffer, wanted);
-
-        if (got <= 0)
-            break;
-
-        data.append (buffer, (size_t) got);
-    }
-
-    // Cut off at the limit is fine; broken off by an error or a stop is no answer.
-    if (threadShouldExit() || (data.getSize() < (size_t) maxAnswerBytes && stream.isError()))
-        return {};
-
-    return toPlainText (data);
-}
-#endif
 
 void UpdateChecker::handleAsyncUpdate()
 {

@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // Packagers may build without the update check: no request is ever made then.
@@ -26,8 +28,7 @@ class PluginProcessor;
     only (plain http only to 127.0.0.1, for tests). stop() cancels a request in progress, so an
     editor can close while the server is silent.
 */
-class UpdateChecker : private juce::Thread,
-                      private juce::AsyncUpdater
+class UpdateChecker : private juce::AsyncUpdater
 {
 public:
     /** False in builds made without the update check (its switch is hidden then). */
@@ -81,11 +82,17 @@ public:
         or in builds without the update check. */
     void startCheck();
 
-    /** Cancels a request in progress and waits for the thread to end. Listeners hear nothing of
-        a stopped check. Message thread; also called by the destructor. */
+    /** Ends the check in progress: listeners hear nothing of it. Waits at most stopWaitMs for its
+        thread; a request that cannot end so soon (a name lookup that the network library only
+        ends at its own time-out) is cancelled and waited for off the message thread, touching
+        nothing of this checker, and before the plugin's code is unloaded. Message thread; also
+        called by the destructor. */
     void stop();
 
-    bool isChecking() const { return isThreadRunning(); }
+    /** The longest stop() waits for the check's thread. */
+    static constexpr int stopWaitMs = 100;
+
+    bool isChecking() const;
 
     /** How many checks were started (for diagnostics and tests). */
     int getNumChecksStarted() const noexcept { return checksStarted; }
@@ -115,6 +122,12 @@ public:
         plain http to 127.0.0.1 with an optional port. */
     static bool isAddressAllowed (const juce::URL& url, bool onlyLoopback);
 
+    /** How a page is fetched, for tests that need a request to behave in ways a loopback server
+        cannot (one that ignores being cancelled, say). It runs on the check's thread, which may
+        outlive the checker; the default makes the HTTPS request. */
+    using PageFetcher = std::function<std::optional<juce::String> (const juce::URL& page, const juce::Thread& checkThread)>;
+    void setPageFetcher (PageFetcher fetcher) { pageFetcher = std::move (fetcher); }
+
 private:
     struct Results
     {
@@ -125,27 +138,26 @@ private:
         bool newer = false;
     };
 
-    void run() override;
+    /** One check on a thread of its own; it reaches the checker only through publish(), and not
+        once the checker has let it go. */
+    class Request;
+
     void handleAsyncUpdate() override;
 
-    /** The answer of one page, or nothing when it could not be had (refused address, no
-        connection, an answer other than 200, a failed read, or the thread asked to stop). */
-    std::optional<juce::String> fetch (const juce::URL& base, const juce::String& page);
-    std::optional<juce::String> readAnswer (juce::WebInputStream& stream);
+    /** Called by the check's thread with what it found, while the checker still holds it. */
+    void publish (const Results& found);
 
     const Version runningVersion;
     const bool noNetworkRequested; // MIRVAK_NO_NETWORK, read once on the message thread
     int checksStarted = 0;
     ListenerArray<Listener> listeners;
+    PageFetcher pageFetcher;
 
     juce::CriticalSection resultLock; // results and base address: written and read on two threads
     juce::URL baseUrl;
     Results results;
 
-    // The request in progress, reachable from stop() on the message thread so that it can be
-    // cancelled there; the checker's thread sets and clears it under the lock.
-    juce::CriticalSection streamLock;
-    juce::WebInputStream* activeStream = nullptr;
+    std::unique_ptr<Request> request; // the check running or last run
 
     JUCE_DECLARE_NON_COPYABLE (UpdateChecker)
 };

@@ -266,6 +266,43 @@ TEST_F (CheckerFixture, StoppingDuringAStalledRequestIsQuickAndSilent)
     checker.removeListener (&recorder);
 }
 
+TEST_F (CheckerFixture, AStopNeverWaitsForARequestThatWillNotBeCancelled)
+{
+    // As a name lookup does: the network library ends it at its own time-out, whatever cancels it.
+    std::atomic<bool> entered { false }, released { false }, finished { false };
+    UpdateChecker checker ("1.1.0");
+    checker.setBaseUrl (juce::URL (server.url ("/stuck")));
+    checker.setPageFetcher (
+        [&] (const juce::URL&, const juce::Thread&) -> std::optional<juce::String>
+        {
+            entered = true;
+
+            while (! released)
+                juce::Thread::sleep (1);
+
+            finished = true;
+            return juce::String ("winVersion:9.0.0");
+        });
+    checker.addListener (&recorder);
+    checker.startCheck();
+    ASSERT_TRUE (messagepump::until ([&] { return entered.load(); }));
+
+    checker.stop(); // returns while the request still holds on
+    EXPECT_FALSE (finished.load());
+    EXPECT_FALSE (checker.isChecking());
+
+    released = true;
+    ASSERT_TRUE (messagepump::until ([&] { return finished.load(); }));
+    messagepump::drain();
+    EXPECT_EQ (recorder.calls, 0); // what it found after the stop reaches nobody
+
+    // A new check starts at once and is heard.
+    checker.setPageFetcher ([] (const juce::URL&, const juce::Thread&) { return std::optional<juce::String> ("winVersion:9.0.0"); });
+    checker.startCheck();
+    EXPECT_TRUE (messagepump::until ([&] { return recorder.calls == 1; }));
+    checker.removeListener (&recorder);
+}
+
 //==============================================================================
 namespace
 {
