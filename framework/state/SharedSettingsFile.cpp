@@ -211,6 +211,11 @@ bool SharedSettingsFile::containsKey (const juce::String& key)
 
 void SharedSettingsFile::setValue (const juce::String& key, const juce::String& value)
 {
+    store (key, value, {});
+}
+
+void SharedSettingsFile::store (const juce::String& key, const juce::String& value, const juce::String& changedChildTag)
+{
     if (key.isEmpty())
         return;
 
@@ -222,7 +227,7 @@ void SharedSettingsFile::setValue (const juce::String& key, const juce::String& 
         return;
 
     values.set (key, value);
-    changed (key, {});
+    changed (key, changedChildTag);
 }
 
 void SharedSettingsFile::removeValue (const juce::String& key)
@@ -245,19 +250,7 @@ std::unique_ptr<juce::XmlElement> SharedSettingsFile::getXmlValue (const juce::S
 void SharedSettingsFile::setXmlValue (const juce::String& key, const juce::XmlElement& element,
                                       const juce::String& changedChildTag)
 {
-    if (key.isEmpty())
-        return;
-
-    const auto text = asText (element);
-    const juce::ScopedLock sl (lock);
-    takeInOtherSaves();
-    const auto index = values.getAllKeys().indexOf (key);
-
-    if (index >= 0 && values.getAllValues()[index] == text)
-        return;
-
-    values.set (key, text);
-    changed (key, changedChildTag);
+    store (key, asText (element), changedChildTag);
 }
 
 void SharedSettingsFile::changed (const juce::String& key, const juce::String& childTag)

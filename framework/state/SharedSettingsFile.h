@@ -82,6 +82,7 @@ private:
 
     DiskRead readDisk (juce::StringPairArray& into) const;
     bool writeDisk (const juce::StringPairArray& values) const;
+    void store (const juce::String& key, const juce::String& value, const juce::String& changedChildTag);
     void applyChanges (juce::StringPairArray& target) const;
     void takeInOtherSaves();
     void changed (const juce::String& key, const juce::String& childTag);
