@@ -94,6 +94,10 @@ static bool referencesAreValid (std::string_view text) noexcept
         const auto digitsStart = i;
         std::uint32_t codePoint = 0;
 
+        // The reader takes at most 8 hexadecimal or 12 decimal digits and stores what those give,
+        // whatever follows: a longer reference would be read as another character.
+        const size_t maxDigits = hex ? 8 : 12;
+
         for (; i < rest.size(); ++i)
         {
             const char c = rest[i];
@@ -111,7 +115,7 @@ static bool referencesAreValid (std::string_view text) noexcept
             codePoint = std::min<std::uint32_t> (codePoint * (hex ? 16u : 10u) + (std::uint32_t) digit, 0x110000u);
         }
 
-        if (i == digitsStart || i == rest.size() || rest[i] != ';')
+        if (i == digitsStart || i - digitsStart > maxDigits || i == rest.size() || rest[i] != ';')
             return false;
 
         if (codePoint == 0 || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
@@ -158,8 +162,16 @@ namespace
         {
             skipSpaceAndComments();
 
-            if (! ok || at (0) != '<')
-                return ok; // no element: the reader returns nothing
+            if (! ok)
+                return false;
+
+            // Anything but markup here is refused: the reader skips more kinds of space (any the
+            // C library calls space, in the host's locale) and would find an element after them.
+            if (pos >= text.size())
+                return true; // no element: the reader returns nothing
+
+            if (at (0) != '<')
+                return false;
 
             for (;;)
             {

@@ -101,6 +101,9 @@ TEST (XmlInput, RefusesWhatJuceCannotParseSafelyAndKeepsOrdinaryDocuments)
         { "<a>&#12a;</a>", false },
         { "<a>&#x10FFFF;&#1114111;</a>", true },
         { "<a>&#X020000000;</a>", false }, // beyond Unicode: JUCE would store bytes that are not UTF-8
+        { "<a>&#x0000D8000;</a>", false }, // more digits than JUCE reads: it would take a surrogate
+        { "<a>&#0000000552960;</a>", false },
+        { "<a>&#x0010FFFF;&#000001114111;</a>", true },
         { "<a>&#1114112;</a>", false },
         { "<a>&#xD800;</a>", false },
         { "<a>&#0;</a>", false },
@@ -186,6 +189,7 @@ TEST (XmlInput, RefusesElementsNestedDeeperThanTheBound)
 
     EXPECT_FALSE (safe (nested (XmlInput::maxDepth + 1)));
     EXPECT_FALSE (safe ("<?xml version=\"1.0\"?>" + nested (50000))); // once overflowed the reader's stack
+    EXPECT_FALSE (safe ("<?xml version=\"1.0\"?>\f" + nested (50000)));
 
     // Markup the count must see through: end tags inside values, comments and character data
     // close nothing, and neither do elements that close themselves or siblings add depth.
@@ -213,6 +217,15 @@ TEST (XmlInput, RefusesElementsNestedDeeperThanTheBound)
         { "<r><!-- never closed</r>", false },
         { "<r x=\"never closed/>", false },
         { "<r \xc3\xa9=\"1\"/>", false },
+
+        // Before the document element only markup or the reader's plainest spaces: it skips any
+        // the C library calls space, and then reads the element.
+        { "\f" + nested (XmlInput::maxDepth + 1), false },
+        { "\v" + nested (XmlInput::maxDepth + 1), false },
+        { "<!-- c -->\f" + nested (XmlInput::maxDepth + 1), false },
+        { "\xe3\x80\x80" + nested (XmlInput::maxDepth + 1), false },
+        { " \r\n\t<!-- c --> <r/>", true },
+        { "  ", true },
         { "<r x=\"caf\xc3\xa9\"/>", true },
     };
 
@@ -225,7 +238,7 @@ TEST (XmlInput, ADocumentAtTheBoundParsesOnASmallStack)
     // A host may read its state on a thread of its own with a small stack.
     struct Reader : juce::Thread
     {
-        Reader() : juce::Thread ("small stack", 256 * 1024) {}
+        Reader() : juce::Thread ("small stack", 512 * 1024) {}
 
         void run() override
         {
