@@ -47,31 +47,40 @@ namespace
 
     /** Held while one process reads, merges and writes the settings: an exclusive lock on a small
         file beside them, in the user's own folder (JUCE's InterProcessLock keeps its files in a
-        folder shared by every user of the machine). A save waits for it at most two seconds and
-        then goes ahead, since losing the user's change would be worse than the rare overlap; the
-        system releases it if its holder dies. */
+        folder shared by every user of the machine). Another process holds it only for the few
+        milliseconds of a save, so a wait of seconds means that process is stuck (stopped in a
+        debugger, say); the system releases the lock if its holder dies. */
     class ProcessFileLock
     {
     public:
-        explicit ProcessFileLock (const juce::File& lockFile)
+        ProcessFileLock (const juce::File& lockFile, int timeoutMs)
         {
 #if ! JUCE_WINDOWS
+            lockFile.getParentDirectory().createDirectory();
             handle = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 
             if (handle < 0)
                 return;
 
-            const auto giveUpAt = juce::Time::getMillisecondCounter() + 2000;
+            const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-            while (::flock (handle, LOCK_EX | LOCK_NB) != 0)
+            for (;;)
             {
-                if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() > giveUpAt)
-                    break;
+                if (::flock (handle, LOCK_EX | LOCK_NB) == 0)
+                {
+                    locked = true;
+                    return;
+                }
 
-                juce::Thread::sleep (2);
+                if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() > giveUpAt)
+                    return;
+
+                juce::Thread::sleep (1);
             }
 #else
-            juce::ignoreUnused (lockFile);
+            // No lock between processes here: the merge alone keeps other processes' changes.
+            juce::ignoreUnused (lockFile, timeoutMs);
+            locked = true;
 #endif
         }
 
@@ -83,11 +92,20 @@ namespace
 #endif
         }
 
+        bool isLocked() const noexcept
+        {
+            return locked;
+        }
+
     private:
         int handle = -1;
+        bool locked = false;
 
         JUCE_DECLARE_NON_COPYABLE (ProcessFileLock)
     };
+
+    constexpr int lockTimeoutMs = 5000;
+    constexpr int retryAfterMs = 1000;
 
     using Registry = std::map<juce::String, std::weak_ptr<SharedSettingsFile>>;
 
@@ -158,12 +176,10 @@ SharedSettingsFile::SharedSettingsFile (const juce::File& fileToUse, const juce:
     // A file that cannot be read safely is kept aside, so the user starts with defaults and the
     // old bytes are not lost; when it cannot be moved, the values live in memory only, so that
     // file is neither parsed nor overwritten.
-    if (readDisk (values) == DiskRead::damaged)
+    if (options.doNotSave ? readDisk (values) == DiskRead::damaged : readOrSetAside (values) == DiskRead::damaged)
     {
         values.clear();
-
-        if (options.doNotSave || ! file.moveFileTo (getBackupFileFor (file)))
-            file = juce::File();
+        file = juce::File();
     }
 
     lastSeen = stampOf (file);
@@ -172,7 +188,10 @@ SharedSettingsFile::SharedSettingsFile (const juce::File& fileToUse, const juce:
 SharedSettingsFile::~SharedSettingsFile()
 {
     stopTimer();
-    saveIfNeeded();
+
+    // The last chance to keep this process's changes: after a wait for the lock, they are merged
+    // into the file even without it.
+    save (true);
 }
 
 juce::File SharedSettingsFile::getBackupFileFor (const juce::File& settingsFile)
@@ -275,6 +294,11 @@ void SharedSettingsFile::timerCallback()
 //==============================================================================
 bool SharedSettingsFile::saveIfNeeded()
 {
+    return save (false);
+}
+
+bool SharedSettingsFile::save (bool evenWithoutLock)
+{
     const juce::ScopedLock sl (lock);
 
     if (changes.empty())
@@ -286,21 +310,29 @@ bool SharedSettingsFile::saveIfNeeded()
         return true;
     }
 
-    const ProcessFileLock processLock (getLockFileFor (file));
-    juce::StringPairArray merged (false);
+    const ProcessFileLock processLock (getLockFileFor (file), lockTimeoutMs);
 
-    if (readDisk (merged) == DiskRead::damaged)
+    if (! processLock.isLocked() && ! evenWithoutLock)
     {
-        // Damaged since it was read (by hand, or by another program): kept aside as at the start.
-        merged.clear();
-
-        if (! file.moveFileTo (getBackupFileFor (file)))
-        {
-            file = juce::File();
-            changes.clear();
-            return false;
-        }
+        startTimer (retryAfterMs); // later, rather than over another process's save
+        return false;
     }
+
+    juce::StringPairArray merged (false);
+    const auto read = readOrSetAside (merged);
+
+    if (read == DiskRead::damaged)
+    {
+        // Damaged, and it cannot be moved aside: it is neither read nor overwritten.
+        file = juce::File();
+        changes.clear();
+        return false;
+    }
+
+    // Damaged since it was read (by hand, or by another program) and now kept aside: this
+    // process's copy is the best there is.
+    if (read == DiskRead::setAside)
+        merged = values;
 
     applyChanges (merged);
 
@@ -311,6 +343,23 @@ bool SharedSettingsFile::saveIfNeeded()
     changes.clear();
     lastSeen = stampOf (file);
     return true;
+}
+
+SharedSettingsFile::DiskRead SharedSettingsFile::readOrSetAside (juce::StringPairArray& into) const
+{
+    // Twice: another process may have moved the damaged file first, and written a sound one.
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        if (readDisk (into) == DiskRead::ok)
+            return DiskRead::ok;
+
+        into.clear();
+
+        if (file.moveFileTo (getBackupFileFor (file)))
+            return DiskRead::setAside;
+    }
+
+    return DiskRead::damaged;
 }
 
 void SharedSettingsFile::applyChanges (juce::StringPairArray& target) const
@@ -461,7 +510,12 @@ SharedSettingsFile::DiskStamp SharedSettingsFile::stampOf (const juce::File& f)
     stamp.device = (juce::uint64) info.st_dev;
     stamp.inode = (juce::uint64) info.st_ino;
     stamp.size = (juce::uint64) info.st_size;
-    stamp.modifiedNanoseconds = (juce::int64) info.st_mtim.tv_sec * 1000000000 + (juce::int64) info.st_mtim.tv_nsec;
+#if JUCE_MAC
+    const auto& modified = info.st_mtimespec;
+#else
+    const auto& modified = info.st_mtim;
+#endif
+    stamp.modifiedNanoseconds = (juce::int64) modified.tv_sec * 1000000000 + (juce::int64) modified.tv_nsec;
 #else
     stamp.exists = f.existsAsFile();
     stamp.size = (juce::uint64) f.getSize();

@@ -55,7 +55,9 @@ public:
         keeps the element's other children as they are on disk by then. */
     void setXmlValue (const juce::String& key, const juce::XmlElement& element, const juce::String& changedChildTag = {});
 
-    /** Writes the changes not yet saved; true when there were none or they were written. */
+    /** Writes the changes not yet saved; true when there were none or they were written. When
+        another process holds the file's lock for seconds, nothing is written and the save is
+        tried again later. */
     bool saveIfNeeded();
 
 private:
@@ -76,11 +78,21 @@ private:
 
     enum class DiskRead
     {
-        ok,      // the values were read (a missing or empty file reads as no values)
-        damaged, // the file is there but cannot be read safely
+        ok,       // the values were read (a missing or empty file reads as no values)
+        damaged,  // the file is there but cannot be read safely
+        setAside, // it could not be read safely and was moved aside: there are no values
     };
 
     DiskRead readDisk (juce::StringPairArray& into) const;
+
+    /** Reads the file; one that cannot be read safely is moved aside and reads as no values.
+        damaged when it can neither be read nor moved. */
+    DiskRead readOrSetAside (juce::StringPairArray& into) const;
+
+    /** Writes the changes into the file as it is on disk now, under the lock between processes.
+        Without the lock in time, the save is tried again later, or, at the very end, goes
+        ahead. */
+    bool save (bool evenWithoutLock);
     bool writeDisk (const juce::StringPairArray& values) const;
     void store (const juce::String& key, const juce::String& value, const juce::String& changedChildTag);
     void applyChanges (juce::StringPairArray& target) const;

@@ -234,6 +234,30 @@ TEST (GlobalSettings, FilesThatAreNotSafeSettingsAreKeptAsideAndOrdinaryOnesLoad
     }
 }
 
+TEST (GlobalSettings, AFileDamagedWhileInUseIsKeptAsideAndTheValuesHeldAreSaved)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Grolt.settings");
+    auto s = open (file);
+    s->setLanguage ("fr");
+    s->setRecentFiles ("PARAMS", "/a.pmpreset");
+    ASSERT_TRUE (s->saveIfNeeded());
+
+    file.replaceWithText ("damaged by hand");
+    EXPECT_EQ (s->getLanguage(), "fr"); // a damaged file is not taken in
+    s->setValue ("checkVersionOnStartup", "0");
+    ASSERT_TRUE (s->saveIfNeeded());
+    s.reset();
+
+    auto again = open (file);
+    EXPECT_EQ (again->getLanguage(), "fr");
+    EXPECT_EQ (again->getRecentFiles ("PARAMS"), "/a.pmpreset");
+    EXPECT_FALSE (again->getBool ("checkVersionOnStartup", true));
+    const auto kept = tmp.folder.findChildFiles (juce::File::findFiles, false, "*.damaged");
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (kept[0].loadFileAsString(), "damaged by hand");
+}
+
 TEST (GlobalSettings, ElementsFromADamagedFileAreStoredWithoutTheirText)
 {
     TempFolder tmp;

@@ -21,6 +21,17 @@ int main (int argc, char* argv[])
     const juce::ScopedJuceInitialiser_GUI juce;
     mirvak::GlobalSettings settings (juce::File (argv[1]), mirvak::GlobalSettings::makeOptions ("Pelmor", "Grolt"));
 
+    // A save gives way when another process holds the lock for seconds (a loaded machine): the
+    // same changes are tried again.
+    const auto save = [&]
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (settings.saveIfNeeded())
+                return true;
+
+        return false;
+    };
+
     for (int i = 2; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
@@ -39,7 +50,7 @@ int main (int argc, char* argv[])
             {
                 settings.setValue (prefix + juce::String (k), "1");
 
-                if (! settings.saveIfNeeded())
+                if (! save())
                     return 1;
             }
         }
@@ -49,5 +60,5 @@ int main (int argc, char* argv[])
         }
     }
 
-    return settings.saveIfNeeded() ? 0 : 1;
+    return save() ? 0 : 1;
 }
