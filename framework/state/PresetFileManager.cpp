@@ -17,9 +17,10 @@ PresetFileManager::LoadPresetFileAction::LoadPresetFileAction (PresetFileManager
 bool PresetFileManager::LoadPresetFileAction::perform()
 {
     // A file that no longer parses (deleted or damaged since it was listed) loads nothing, and an
-    // undo step that does nothing is not recorded.
-    auto xml = XmlInput::parseFile (file);
-    return xml != nullptr && manager.loadStateFromXml (*xml, file);
+    // undo step that does nothing is not recorded. A file renamed since is found under its name.
+    const auto actual = manager.resolveRenamed (file);
+    auto xml = XmlInput::parseFile (actual);
+    return xml != nullptr && manager.loadStateFromXml (*xml, actual);
 }
 
 bool PresetFileManager::LoadPresetFileAction::undo()
@@ -161,8 +162,10 @@ bool PresetFileManager::isUserBankEmpty() const
 }
 
 //==============================================================================
-bool PresetFileManager::loadPresetFile (const juce::File& file, juce::UndoManager* undoManager)
+bool PresetFileManager::loadPresetFile (const juce::File& requested, juce::UndoManager* undoManager)
 {
+    const auto file = resolveRenamed (requested);
+
     if (! isValidPresetFile (file))
         return false;
 
@@ -238,9 +241,10 @@ void PresetFileManager::restoreCurrentPreset (const juce::XmlElement& state)
     if (last == nullptr)
         return;
 
-    const juce::File file (last->getStringAttribute ("preset"));
+    const auto named = last->getStringAttribute ("preset");
+    const auto file = juce::File::isAbsolutePath (named) ? resolveRenamed (juce::File (named)) : juce::File();
 
-    if (juce::File::isAbsolutePath (file.getFullPathName()) && isValidPresetFile (file))
+    if (file != juce::File() && isValidPresetFile (file))
     {
         setCurrentPath (file.getFullPathName());
         updateRecent (currentPath, true);
@@ -376,6 +380,7 @@ bool PresetFileManager::renamePreset (const juce::File& file, const juce::String
         return false;
 
     const auto oldPath = file.getFullPathName();
+    renamed[oldPath] = target.getFullPathName();
 
     if (userPresets.contains (oldPath))
         rescanUser();
@@ -395,6 +400,24 @@ bool PresetFileManager::renamePreset (const juce::File& file, const juce::String
     }
 
     return true;
+}
+
+juce::File PresetFileManager::resolveRenamed (const juce::File& file) const
+{
+    // Undo steps and saved states name a preset by the path it had then.
+    auto path = file.getFullPathName();
+
+    for (int step = 0; step < 64; ++step)
+    {
+        const auto next = renamed.find (path);
+
+        if (next == renamed.end())
+            break;
+
+        path = next->second;
+    }
+
+    return path == file.getFullPathName() ? file : juce::File (path);
 }
 
 bool PresetFileManager::deletePreset (const juce::File& file)

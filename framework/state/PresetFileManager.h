@@ -8,6 +8,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <map>
+
 namespace mirvak
 {
 
@@ -63,6 +65,10 @@ public:
         presets are refused. The current preset keeps its values and modified mark under the new
         name. */
     bool renamePreset (const juce::File& file, const juce::String& newName);
+
+    /** Where a preset is now when it was renamed since (by this manager); the file itself
+        otherwise. Undo steps and states that name the old path find it so. */
+    juce::File resolveRenamed (const juce::File& file) const;
 
     /** Moves a user preset to the trash; factory and designers presets are refused. */
     bool deletePreset (const juce::File& file);
@@ -160,6 +166,7 @@ private:
     std::atomic<bool> modified { false };           // set from any thread by parameter changes
     std::atomic<bool> dirtyNoticePending { false }; // the audio thread's mark, announced by the timer
     bool followingLastLoaded = false;               // inside the load a state's current-preset child started
+    std::map<juce::String, juce::String> renamed;   // old path → new path of every preset renamed here
     juce::String extension;
     juce::File factoryFolder, designersFolder;
     juce::Array<juce::File> userFolders;

@@ -207,6 +207,7 @@ TEST (GroltPresets, RenamingTheCurrentModifiedPresetKeepsItsEditsMarkAndHistory)
     Fixture f;
     const auto test = writePreset (f.folders.userPresets(), "Test", 10);
     auto& undo = f.p->getUndoManager();
+    const auto driveBefore = f.drive();
     ASSERT_TRUE (f.presets().loadPresetFile (test, &undo));
     undo.beginNewTransaction();
     f.p->getParamById ("drive")->setValue (50, ChangeSource::Gesture, &undo);
@@ -231,11 +232,18 @@ TEST (GroltPresets, RenamingTheCurrentModifiedPresetKeepsItsEditsMarkAndHistory)
     EXPECT_EQ (f.presets().getRecentPresets()[0], again.getFullPathName());
     EXPECT_FALSE (f.presets().getRecentPresets().contains (test.getFullPathName()));
 
-    // The edit is still the last undo step, then the load.
+    // The edit is still the last undo step, then the load; both come back, the load from the
+    // file under its new name.
     ASSERT_TRUE (undo.undo());
     EXPECT_EQ (f.drive(), 10.0);
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (f.drive(), driveBefore);
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (f.drive(), 10.0);
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), again.getFullPathName());
     ASSERT_TRUE (undo.redo());
     EXPECT_EQ (f.drive(), 50.0);
+    EXPECT_TRUE (undo.canUndo());
     f.presets().removeListener (&shown);
 
     // The MIDI mapping's presets share the code: a learnt change survives a rename too.
