@@ -385,6 +385,7 @@ void PluginFooterComponent::showMidiMenu()
                              .withStandardItemHeight (std::max (10, (int) (0.8 * midiMenuButton->getHeight())))
                              .withParentComponent (&editor);
 
+    const ShownMenus::Opening opening (*this);
     midiMenu.showMenuAsync (options,
                             [safe = juce::Component::SafePointer<PluginFooterComponent> (this)] (int result)
                             {
@@ -394,7 +395,6 @@ void PluginFooterComponent::showMidiMenu()
                                     footer->handleMidiMenuResult (result);
                                 }
                             });
-    ShownMenus::menuShownBy (*this);
 }
 
 void PluginFooterComponent::handleMidiMenuResult (int result)

@@ -736,13 +736,13 @@ void PluginHeaderComponent::showMenu (juce::PopupMenu& menu, std::function<void 
                              .withParentComponent (&editor);
 
     // The menu may outlive the header (the editor closes while it shows).
+    const ShownMenus::Opening opening (*this);
     menu.showMenuAsync (options,
                         [self = juce::Component::SafePointer<PluginHeaderComponent> (this), handler] (int result)
                         {
                             if (auto* header = self.getComponent())
                                 handler (*header, result);
                         });
-    ShownMenus::menuShownBy (*this);
 }
 
 void PluginHeaderComponent::showPresetsMenu()

@@ -444,6 +444,12 @@ void MirvakLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bu
 }
 
 //==============================================================================
+void MirvakLookAndFeel::preparePopupMenuWindow (juce::Component& window)
+{
+    juce::LookAndFeel_V3::preparePopupMenuWindow (window);
+    ShownMenus::menuWindowPrepared (window);
+}
+
 void MirvakLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
 {
     g.fillAll (findColour (juce::PopupMenu::backgroundColourId));

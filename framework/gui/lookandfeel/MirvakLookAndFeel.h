@@ -14,6 +14,7 @@
 #include "../windows/ConfirmDialogComponent.h"
 #include "../widgets/FilledPathButton.h"
 #include "../widgets/PluginWidget.h"
+#include "../widgets/ShownMenus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -110,6 +111,9 @@ public:
                      const juce::Rectangle<float>& body) override;
 
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+
+    /** Every menu window is remembered with the component that opened it (ShownMenus). */
+    void preparePopupMenuWindow (juce::Component& window) override;
     void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,

@@ -224,13 +224,13 @@ void PresetsTable::presetClicked (const juce::MouseEvent& e, PresetsTable*, cons
     const int itemHeight = juce::roundToInt (0.75 * listBox.getRowHeight());
     juce::Component::SafePointer<PresetsTable> self (this);
 
+    const ShownMenus::Opening opening (*this);
     contextMenu.showMenuAsync (juce::PopupMenu::Options().withStandardItemHeight (itemHeight).withDeletionCheck (*this),
                                [self, file] (int result)
                                {
                                    if (auto* table = self.getComponent())
                                        table->handleContextMenuResult (result, file);
                                });
-    ShownMenus::menuShownBy (*this);
 }
 
 void PresetsTable::presetReturnKeyPressed (PresetsTable*, const juce::File& file)

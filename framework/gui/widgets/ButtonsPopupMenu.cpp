@@ -123,6 +123,7 @@ void ButtonsPopupMenu::show (juce::Component& target, int minimumWidth, int item
 
     showing = true;
     juce::WeakReference<ButtonsPopupMenu> self (this);
+    const ShownMenus::Opening opening (target);
     menu.showMenuAsync (juce::PopupMenu::Options()
                             .withTargetComponent (&target)
                             .withMinimumWidth (minimumWidth)
@@ -133,7 +134,6 @@ void ButtonsPopupMenu::show (juce::Component& target, int minimumWidth, int item
                             if (auto* m = self.get())
                                 m->showing = false;
                         });
-    ShownMenus::menuShownBy (target);
 }
 
 void ButtonsPopupMenu::setSelected (int index, juce::NotificationType notification)

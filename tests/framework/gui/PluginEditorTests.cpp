@@ -345,6 +345,22 @@ TEST_F (EditorFixture, AnEditorClosesOnlyTheMenusItOpened)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
+TEST_F (EditorFixture, ATextBoxsOwnMenuIsTheEditorsToo)
+{
+    // No code of ours shows it: the look and feel reports its window, the mouse tells whose it is.
+    const auto inText = centreOf (editor->text);
+    mouse (inText, {});
+    mouse (inText, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    mouse (inText, {});
+    ASSERT_TRUE (messagepump::until ([&] { return mirvak::ShownMenus::anyOpenedWithin (*editor); }));
+
+    // Closing the editor with it open leaves no menu window on the editor's look and feel.
+    closeEditor();
+    messagepump::drain();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    openEditor();
+}
+
 TEST_F (EditorFixture, TheChangeLogFitsTheSmallestEditorAndGivesBackOnlyWhatItTook)
 {
     editor->setSize (300, 150);
