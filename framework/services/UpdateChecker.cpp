@@ -4,7 +4,13 @@
 #include "NumberText.h"
 
 #include <atomic>
+
+#if JUCE_LINUX || JUCE_BSD
+#include <dlfcn.h>
+#endif
+
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <limits>
@@ -316,9 +322,30 @@ private:
 
 namespace
 {
+    /** Keeps the library this code is in loaded until the process ends. A host unloads a plugin
+        holding the loader's lock, and a request still waiting for a name lookup may need that
+        lock (the lookup loads its modules) before it can end: waiting for it then would hang the
+        host. Kept loaded, the library is left alone by the unload, and its requests are waited
+        for at the process's end, when the lock is free. */
+    void keepThisLibraryLoaded()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        static const bool kept = []
+        {
+            Dl_info info;
+
+            if (dladdr (reinterpret_cast<void*> (&keepThisLibraryLoaded), &info) == 0 || info.dli_fname == nullptr)
+                return false;
+
+            return dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr; // never closed
+        }();
+        juce::ignoreUnused (kept);
+#endif
+    }
+
     /** Checks whose checker stopped waiting for them: each is cancelled and waited for on a thread
-        of its own, and all are waited for when the plugin's code is unloaded (this object's
-        destruction), so none runs on in a library that is gone. */
+        of its own, and all are waited for at the process's end (this object's destruction), so
+        none runs on in code that is gone. */
     class AbandonedRequests
     {
     public:
@@ -339,20 +366,32 @@ namespace
         template <typename RequestType>
         void take (std::unique_ptr<RequestType> request)
         {
+            keepThisLibraryLoaded();
+
             const std::lock_guard<std::mutex> lock (mutex);
             forgetFinished();
 
             auto entry = std::make_unique<Entry>();
             auto* raw = request.get();
             auto* done = &entry->done;
+            const auto cancelAndWait = [raw, done]
+            {
+                raw->cancelStream();
+                raw->waitForThreadToExit (-1);
+                done->store (true);
+            };
+
+            try
+            {
+                entry->canceller = std::thread (cancelAndWait);
+            }
+            catch (const std::system_error&)
+            {
+                cancelAndWait(); // no thread to be had: the wait happens here, late rather than never
+                return;
+            }
+
             entry->request = std::move (request);
-            entry->canceller = std::thread (
-                [raw, done]
-                {
-                    raw->cancelStream();
-                    raw->waitForThreadToExit (-1);
-                    done->store (true);
-                });
             entries.push_back (std::move (entry));
         }
 

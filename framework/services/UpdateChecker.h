@@ -85,8 +85,9 @@ public:
     /** Ends the check in progress: listeners hear nothing of it. Waits at most stopWaitMs for its
         thread; a request that cannot end so soon (a name lookup that the network library only
         ends at its own time-out) is cancelled and waited for off the message thread, touching
-        nothing of this checker, and before the plugin's code is unloaded. Message thread; also
-        called by the destructor. */
+        nothing of this checker; the plugin's code then stays loaded until the process ends, when
+        any such request still running is waited for. Message thread; also called by the
+        destructor. */
     void stop();
 
     /** The longest stop() waits for the check's thread. */
