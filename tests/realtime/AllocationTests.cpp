@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
 #include <new>
 #include <thread>
 
@@ -235,4 +237,71 @@ TEST (Realtime, APluginLoadedWithDlopenAllocatesNothingOnAFreshAudioThread)
 
     destroy (instance);
     dlclose (library);
+}
+
+namespace
+{
+    struct ThreadLocalLayout
+    {
+        bool readable = false, staticTls = false;
+        std::uint64_t size = 0;
+    };
+
+    /** The thread-local segment of a 64-bit ELF library and whether it asks for static storage. */
+    ThreadLocalLayout threadLocalLayoutOf (const juce::File& library)
+    {
+        ThreadLocalLayout layout;
+        juce::MemoryBlock data;
+
+        if (! library.loadFileAsData (data) || data.getSize() < sizeof (Elf64_Ehdr))
+            return layout;
+
+        const auto* bytes = static_cast<const char*> (data.getData());
+        Elf64_Ehdr header;
+        std::memcpy (&header, bytes, sizeof (header));
+
+        if (std::memcmp (header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+            header.e_phoff + (std::uint64_t) header.e_phnum * sizeof (Elf64_Phdr) > data.getSize())
+            return layout;
+
+        layout.readable = true;
+
+        for (int i = 0; i < header.e_phnum; ++i)
+        {
+            Elf64_Phdr segment;
+            std::memcpy (&segment, bytes + header.e_phoff + (std::uint64_t) i * sizeof (Elf64_Phdr), sizeof (segment));
+
+            if (segment.p_type == PT_TLS)
+                layout.size = segment.p_memsz;
+
+            if (segment.p_type == PT_DYNAMIC && segment.p_offset + segment.p_filesz <= data.getSize())
+            {
+                for (std::uint64_t at = 0; at + sizeof (Elf64_Dyn) <= segment.p_filesz; at += sizeof (Elf64_Dyn))
+                {
+                    Elf64_Dyn entry;
+                    std::memcpy (&entry, bytes + segment.p_offset + at, sizeof (entry));
+
+                    if (entry.d_tag == DT_FLAGS && (entry.d_un.d_val & DF_STATIC_TLS) != 0)
+                        layout.staticTls = true;
+                }
+            }
+        }
+
+        return layout;
+    }
+}
+
+TEST (Realtime, ThePluginsKeepTheirThreadLocalDataStaticAndSmall)
+{
+    // Loaded with dlopen, a library's thread-local data is made for each thread at its first
+    // touch, with malloc, unless the library asks for static storage; that storage is set aside
+    // when the library loads, from a few hundred bytes that glibc keeps for every such library of
+    // the process, so it must stay small or loading fails.
+    for (const auto* path : { GROLT_VST3_BINARY_PATH, GROLT_LV2_BINARY_PATH, GROLT_VST2_BINARY_PATH })
+    {
+        const auto layout = threadLocalLayoutOf (juce::File (path));
+        ASSERT_TRUE (layout.readable) << path;
+        EXPECT_TRUE (layout.staticTls) << path;
+        EXPECT_LE (layout.size, 64u) << path;
+    }
 }
