@@ -72,6 +72,9 @@ FilterComp::FilterComp (mirvak::PluginProcessor& processor, mirvak::PluginEditor
             p->addListener (this);
 
     editor.addTickListener (this); // the editor's 40 ms tick
+
+    // Right from the first paint: the tick only follows later changes.
+    update();
 }
 
 FilterComp::~FilterComp()

@@ -103,6 +103,9 @@ GroltLfoControlsComponent::GroltLfoControlsComponent (mirvak::PluginProcessor& p
     addAndMakeVisible (rateLabel);
     setOpaque (true);
     editor.addTickListener (this); // the editor's 40 ms tick
+
+    // Right from the first paint: the tick only follows later changes.
+    update();
 }
 
 GroltLfoControlsComponent::~GroltLfoControlsComponent()

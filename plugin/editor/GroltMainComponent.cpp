@@ -109,6 +109,9 @@ GroltMainComponent::GroltMainComponent (mirvak::PluginProcessor& processorToUse,
             p->addListener (this);
 
     editor.addTickListener (this); // the editor's 40 ms tick
+
+    // Right from the first paint: the tick only follows later changes.
+    update();
 }
 
 GroltMainComponent::~GroltMainComponent()
