@@ -466,7 +466,7 @@ TEST_P (HostedPlugin, EditorOpensAndClosesWhileTheHostAutomates)
         EXPECT_GT (editor->getWidth(), 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        messagepump::until ([] { return false; }, 20);
+        messagepump::until ([] { return false; }, 20); // open a while under automation: pacing, nothing waits on it
         editor->setSize (600 + 10 * i, 300);
 
         settleHostedEditor (*editor);

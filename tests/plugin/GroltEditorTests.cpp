@@ -4,6 +4,7 @@
 #include "plugin/GroltProcessor.h"
 #include "plugin/editor/GroltEditor.h"
 #include "plugin/editor/GroltMainComponent.h"
+#include "support/EditorTicks.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -33,8 +34,8 @@ namespace
             messagepump::drain();
         }
 
-        /** Two refresh ticks: every flag set by then has been applied. */
-        void settle() { messagepump::until ([] { return false; }, 100); }
+        /** Two refresh ticks from now: every flag set before has been applied. */
+        void settle() { ASSERT_TRUE (editorticks::waitFor (*editor)) << "the editor stopped ticking"; }
 
         GroltMainComponent& panel() { return editor->getMainPanel(); }
         mirvak::Param& param (const char* id) { return *processor.getParamById (id); }
@@ -192,12 +193,14 @@ TEST_F (GroltEditorFixture, TheSyncedPeriodKnobOpensItsGridOnAClickOnly)
     pointer.advance (1000);
     mouse (centre, button);
     mouse (centre, {});
-    EXPECT_TRUE (messagepump::until ([&] { return lfo.getPeriodDisplay().getPopupMenu().isShowingMenu(); }, 1000));
+    EXPECT_TRUE (messagepump::until ([&] { return lfo.getPeriodDisplay().getPopupMenu().isShowingMenu(); }));
     juce::PopupMenu::dismissAllActiveMenus();
     messagepump::drain();
 
-    // Choosing the triplet of 1/8 is one undoable edit.
+    // Choosing the triplet of 1/8 is one undoable edit. (The grid shows 19 first: it only
+    // reports a choice that differs from what it shows.)
     set ("lfoSyncedPeriod", 19.0);
+    settle();
     auto& undo = processor.getUndoManager();
     undo.clearUndoHistory();
     lfo.getPeriodDisplay().getPopupMenu().getOptions()[23]->triggerClick();

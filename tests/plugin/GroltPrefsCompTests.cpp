@@ -157,7 +157,7 @@ TEST_F (PrefsFixture, TheTipsAreOneBulletedParagraphEach)
 TEST_F (PrefsFixture, TheFooterButtonOpensThePreferencesTab)
 {
     editor->getFooter().getPreferencesButton().triggerClick();
-    messagepump::until ([&] { return editor->getWindows().getAboutWindow()->isVisible(); }, 1000);
+    messagepump::until ([&] { return editor->getWindows().getAboutWindow()->isVisible(); });
 
     EXPECT_TRUE (editor->getWindows().getAboutWindow()->isVisible());
     EXPECT_EQ (editor->getWindows().getAboutTabs()->getCurrentContentComponent(), (juce::Component*) prefs);

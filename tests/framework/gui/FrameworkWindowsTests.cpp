@@ -188,10 +188,13 @@ TEST_F (WindowsFixture, AKeepOnTopWindowComesBackWhileItIsWanted)
     window.setWindowVisible (true);
     EXPECT_TRUE (window.isAlwaysOnTop());
     window.setVisible (false);
-    EXPECT_TRUE (messagepump::until ([&] { return window.isVisible(); }, 1000));
+    EXPECT_TRUE (messagepump::until ([&] { return window.isVisible(); }));
 
     window.closeButtonPressed();
     EXPECT_FALSE (window.isAlwaysOnTop());
+
+    // Time for a few of its 61 ms ticks, which must not bring it back (a busy machine runs fewer:
+    // the check only gets weaker).
     messagepump::until ([] { return false; }, 150);
     EXPECT_FALSE (window.isVisible());
 
@@ -356,14 +359,14 @@ TEST (ButtonsListBox, RowButtonsSelectRowsAndTheListenersHearTheSelection)
         box.setVisible (true);
         box.setItems ({ "a", "b", "c" });
 
-        // Clicks a row's button and waits for the listeners (briefly when nothing should change).
-        auto click = [&] (int row, int waitMs = 1000)
+        // Clicks a row's button. The click and the list's change message that tells the listeners
+        // are both posted messages, so once none is left waiting both have been delivered.
+        auto click = [&] (int row)
         {
             auto* rowComponent = box.getRowComponent (row);
             ASSERT_NE (rowComponent, nullptr) << row;
             rowComponent->getButton().triggerClick();
-            const int heard = recorder.selections.size();
-            messagepump::until ([&] { return recorder.selections.size() > heard; }, waitMs);
+            messagepump::drain();
         };
 
         click (1);
@@ -385,7 +388,7 @@ TEST (ButtonsListBox, RowButtonsSelectRowsAndTheListenersHearTheSelection)
                 ADD_FAILURE() << "row " << row << " has no component";
 
         // A second click takes a row off in multiple selection; a single selection keeps its row.
-        click (2, 200);
+        click (2);
         EXPECT_EQ (box.isRowSelected (2), ! multiple);
     }
 }

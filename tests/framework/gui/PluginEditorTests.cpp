@@ -173,7 +173,7 @@ TEST_F (EditorFixture, ChangesFromOtherThreadsAreDrawnByTheTimerOnly)
 
     EXPECT_TRUE (fader.refreshThreads.isEmpty()); // the notification only marked the widget
     EXPECT_TRUE (fader.needsRefresh());
-    ASSERT_TRUE (messagepump::until ([&] { return ! fader.refreshThreads.isEmpty(); }, 1000));
+    ASSERT_TRUE (messagepump::until ([&] { return ! fader.refreshThreads.isEmpty(); }));
     EXPECT_EQ (fader.refreshThreads, juce::Array<juce::Thread::ThreadID> ({ juce::Thread::getCurrentThreadId() }));
     EXPECT_NEAR (fader.getSlider().getValue(), 75.0, 0.05);
 
@@ -317,13 +317,12 @@ TEST_F (EditorFixture, TheChangeLogDisablesEverythingElseUntilClosed)
 
 TEST_F (EditorFixture, AnEditorClosesOnlyTheMenusItOpened)
 {
-    // A second editor in the same host, of another instance.
+    // A second editor in the same host, of another instance. It stays off the screen: a window
+    // of its own taking the keyboard focus would make JUCE close the menu for focus lost.
     GroltProcessor otherProcessor;
     otherProcessor.initialise();
     TestEditor other (otherProcessor);
     other.initialiseEditor();
-    other.addToDesktop (0);
-    other.setVisible (true);
     messagepump::drain();
 
     editor->getHeader().showPresetsMenu();
@@ -468,7 +467,7 @@ TEST_F (EditorFixture, TheValueBubbleAppearsAfterTheDelayWithTheValueText)
     ASSERT_NE (bubble, nullptr);
     EXPECT_FALSE (bubble->isVisible()); // not yet
 
-    ASSERT_TRUE (messagepump::until ([&] { return bubble->isVisible(); }, 2000));
+    ASSERT_TRUE (messagepump::until ([&] { return bubble->isVisible(); }));
     EXPECT_GE (juce::Time::getMillisecondCounter() - entered, (juce::uint32) mirvak::PopupBubbleComponent::hoverDelayMs - 20);
     EXPECT_EQ (bubble->getText(), processor.getParamById ("drive")->getText (42.0f, 0));
 

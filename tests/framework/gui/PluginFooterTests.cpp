@@ -11,6 +11,7 @@
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/state/PresetFileManager.h"
 #include "plugin/GroltProcessor.h"
+#include "support/EditorTicks.h"
 #include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
@@ -172,7 +173,7 @@ TEST_F (FooterFixture, ChannelItemsSetTheInputChannelAndOnlyItIsTicked)
     // A host restoring its state on a thread of its own: the menu follows on the message thread.
     std::thread host ([&] { processor.setMidiChannel (9); });
     host.join();
-    ASSERT_TRUE (messagepump::until ([&] { return footer().getCurrentMidiChannel() == 9; }, 1000));
+    ASSERT_TRUE (messagepump::until ([&] { return footer().getCurrentMidiChannel() == 9; }));
     EXPECT_EQ (tickedChannelItems(), juce::Array<int> ({ 1009 }));
 }
 
@@ -200,9 +201,9 @@ TEST_F (FooterFixture, LearnFromTheMenuMapsTheNextControllerAndTheDeleteButtonRe
     EXPECT_EQ (panel->getLabelText(), "CC :  --");
     EXPECT_EQ (processor.getMidiLearnTarget(), &param ("drive"));
 
-    // The panel shows the controller within two of its 25 ms ticks (with slack for a busy machine).
+    // The panel shows the controller at one of its 25 ms ticks.
     sendMidi ({ cc (74, 127) });
-    EXPECT_TRUE (messagepump::until ([&] { return panel->getLabelText() == "CC : 74"; }, 100));
+    EXPECT_TRUE (messagepump::until ([&] { return panel->getLabelText() == "CC : 74"; }));
     EXPECT_EQ (controllerOf ("drive"), 74);
     EXPECT_EQ (param ("drive").getValue(), param ("drive").getMax());
     sendMidi ({ cc (74, 0) });
@@ -210,7 +211,7 @@ TEST_F (FooterFixture, LearnFromTheMenuMapsTheNextControllerAndTheDeleteButtonRe
 
     press (panel->getDeleteButton());
     EXPECT_EQ (controllerOf ("drive"), -1);
-    EXPECT_TRUE (messagepump::until ([&] { return panel->getLabelText() == "CC :  --"; }, 100));
+    EXPECT_TRUE (messagepump::until ([&] { return panel->getLabelText() == "CC :  --"; }));
 
     // Escape closes the panel and ends learning for it; learn mode stays for the next click. (With
     // the mouse still over the knob, JUCE ignores it in the box's first 200 ms.)
@@ -271,7 +272,7 @@ TEST_F (FooterFixture, EveryWayOutOfLearnModeEndsAllOfTheProcessorsLearning)
         ASSERT_TRUE (processor.isMidiLearning()) << c.how;
 
         c.leave();
-        EXPECT_TRUE (messagepump::until ([&] { return ! footer().isLearning(); }, 1000)) << c.how;
+        EXPECT_TRUE (messagepump::until ([&] { return ! footer().isLearning(); })) << c.how;
         EXPECT_FALSE (processor.isMidiLearning()) << c.how;
         EXPECT_EQ (processor.getMidiLearnTarget(), nullptr) << c.how;
         EXPECT_EQ (editor->drive.getMidiLearnBox(), nullptr) << c.how;
@@ -378,11 +379,11 @@ TEST_F (FooterFixture, TheButtonNamesTheLoadedMidiPresetAndSaveFollowsItsBank)
     processor.setMidiEnabled (true);
     processor.startMidiLearn ("crush");
     sendMidi ({ cc (20, 64) });
-    ASSERT_TRUE (messagepump::until ([&] { return footer().getMidiButtonText() == "MIDI : Live Rig *"; }, 2000));
+    ASSERT_TRUE (messagepump::until ([&] { return footer().getMidiButtonText() == "MIDI : Live Rig *"; }));
     sendMidi ({ cc (21, 64) });
     processor.stopMidiLearn();
     midiPresets().setAuthor ("someone"); // marks it modified once more
-    messagepump::until ([] { return false; }, 150);
+    ASSERT_TRUE (editorticks::waitFor (*editor)); // whatever the footer noted is shown by then
     EXPECT_EQ (footer().getMidiButtonText(), "MIDI : Live Rig *");
     EXPECT_EQ (footer().getMidiMenuButton().getButtonText(), "MIDI : Live Rig *");
 
@@ -497,9 +498,9 @@ TEST_F (FooterFixture, TheStopButtonBlinksWhileLearningAndEndsOnItsFirstColour)
 
     // The timer alternates the colours every 400 ms.
     const auto started = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (messagepump::until ([&] { return textColour() == second; }, 2000));
+    ASSERT_TRUE (messagepump::until ([&] { return textColour() == second; }));
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, 300u);
-    ASSERT_TRUE (messagepump::until ([&] { return textColour() == first; }, 2000));
+    ASSERT_TRUE (messagepump::until ([&] { return textColour() == first; }));
 
     footer().blinkStopLearnButton();
     EXPECT_EQ (textColour(), second);

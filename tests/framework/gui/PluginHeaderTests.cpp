@@ -7,6 +7,7 @@
 
 #include "framework/gui/windows/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
+#include "support/EditorTicks.h"
 #include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
@@ -108,16 +109,16 @@ namespace
             messagepump::drain();
         }
 
-        /** Lets the editor's tick run a couple of times. */
-        static void runTimers()
+        /** Lets the editor tick twice: a mark noted before is shown (or dropped) by then. */
+        void waitForTicks()
         {
-            messagepump::until ([] { return false; }, 3 * mirvak::PluginEditor::refreshIntervalMs);
+            ASSERT_TRUE (editorticks::waitFor (*editor)) << "the editor stopped ticking";
         }
 
         void loadAndShow (const juce::File& file)
         {
             ASSERT_TRUE (presets().loadPresetFile (file, nullptr)) << file.getFullPathName();
-            runTimers();
+            waitForTicks();
             ASSERT_EQ (header().getDisplayedName(), file.getFileNameWithoutExtension());
         }
 
@@ -222,7 +223,7 @@ TEST_F (HeaderFixture, TheModifiedMarkIsAddedOnceAndRemovedWithItsBlank)
 
     // With no preset loaded there is nothing to mark.
     header().presetDirtyChanged (&presets(), {}, true);
-    runTimers();
+    waitForTicks();
     EXPECT_EQ (header().getDisplayedName(), TRANS ("Presets") + "...");
 
     loadAndShow (file);
@@ -248,7 +249,7 @@ TEST_F (HeaderFixture, TheModifiedMarkIsAddedOnceAndRemovedWithItsBlank)
     for (const auto& step : steps)
     {
         header().presetDirtyChanged (step.manager, step.file, step.modified);
-        runTimers();
+        waitForTicks();
         EXPECT_EQ (header().getDisplayedName(), step.shown) << step.what;
         EXPECT_EQ (header().getPresetNameButton().getButtonText(), step.shown) << step.what;
     }

@@ -81,25 +81,6 @@ namespace
         return list;
     }
 
-    /** Waits until the tree has nothing left to list and the lists' messages have arrived. */
-    bool waitForTree (PresetsBanksTreeComponent& tree)
-    {
-        int quietChecks = 0;
-
-        return messagepump::until (
-            [&]
-            {
-                messagepump::drain();
-                quietChecks = tree.isStillScanning() ? 0 : quietChecks + 1;
-
-                if (quietChecks < 5)
-                    juce::Thread::sleep (5);
-
-                return quietChecks >= 5;
-            },
-            20000);
-    }
-
     juce::StringArray foldersShownBy (PresetsBanksTreeComponent& tree)
     {
         juce::StringArray shown;
@@ -110,6 +91,14 @@ namespace
 
         shown.sort (false);
         return shown;
+    }
+
+    /** Waits until the tree shows these folders and lists nothing more. Not listing alone is no
+        sign of the tree having caught up: JUCE's lists drop their loading flag before they post
+        what they found. */
+    bool waitForTree (PresetsBanksTreeComponent& tree, const juce::StringArray& folders)
+    {
+        return messagepump::until ([&] { return ! tree.isStillScanning() && foldersShownBy (tree) == folders; }, 20000);
     }
 
     /** Captures what would be started instead of starting it, for as long as it lives. */
@@ -230,10 +219,10 @@ TEST_F (BrowserFixture, NestedBanksListThePresetsOfTheSelectedFolderAndBelow)
     open (userAndRecent);
     auto& tab = userTab();
     auto& tree = tab.getTree();
-    ASSERT_TRUE (waitForTree (tree));
-
-    EXPECT_EQ (foldersShownBy (tree),
-               pathsOf ({ user, user.getChildFile ("Bass"), user.getChildFile ("Bass/Deep"), user.getChildFile ("Lead") }));
+    const auto bankFolders =
+        pathsOf ({ user, user.getChildFile ("Bass"), user.getChildFile ("Bass/Deep"), user.getChildFile ("Lead") });
+    EXPECT_TRUE (waitForTree (tree, bankFolders)) << "still listing: " << tree.isStillScanning();
+    EXPECT_EQ (foldersShownBy (tree), bankFolders);
 
     struct Case
     {
@@ -537,8 +526,9 @@ TEST_F (BrowserFixture, ALinkCycleInsideABankNeitherHangsTheTreeNorTheScan)
 
     open (userAndRecent);
     auto& tree = userTab().getTree();
-    ASSERT_TRUE (waitForTree (tree));
-    EXPECT_EQ (foldersShownBy (tree), pathsOf ({ user, user.getChildFile ("Loop") }));
+    const auto bankFolders = pathsOf ({ user, user.getChildFile ("Loop") });
+    EXPECT_TRUE (waitForTree (tree, bankFolders)) << "still listing: " << tree.isStillScanning();
+    EXPECT_EQ (foldersShownBy (tree), bankFolders);
     EXPECT_EQ (rowsOf (userTab().getTable()), pathsOf ({ inside, top }));
 }
 

@@ -81,7 +81,7 @@ namespace
         void click (juce::Button& button, std::function<bool()> done)
         {
             button.triggerClick();
-            EXPECT_TRUE (messagepump::until (done, 1000));
+            EXPECT_TRUE (messagepump::until (done));
             messagepump::drain();
         }
 
@@ -118,9 +118,8 @@ TEST_F (FreezerFixture, ClearAllUnfreezesEverythingAndUnchecksEveryRow)
     EXPECT_TRUE (rowsMatch ({ true, false, true })); // changes on the message thread show at once
 
     click (freezer.getClearButton(), [&] { return ! frozenFlags().contains (true); });
-    messagepump::until ([] { return false; }, 150); // the list's own messages come and go
     EXPECT_EQ (frozenFlags(), juce::Array<bool> ({ false, false, false }));
-    EXPECT_TRUE (rowsMatch ({ false, false, false }));
+    EXPECT_TRUE (messagepump::until ([&] { return rowsMatch ({ false, false, false }); }));
 }
 
 TEST_F (FreezerFixture, FlagsChangedElsewhereShowOnceTheMessageLoopRuns)
@@ -137,9 +136,10 @@ TEST_F (FreezerFixture, FlagsChangedElsewhereShowOnceTheMessageLoopRuns)
     loader.join();
 
     EXPECT_TRUE (rowsMatch ({ false, false, false })); // nothing was touched off the message thread
-    EXPECT_TRUE (messagepump::until ([&] { return rowsMatch ({ true, true, false }); }, 1000));
+    EXPECT_TRUE (messagepump::until ([&] { return rowsMatch ({ true, true, false }); }));
 
-    // While the window is hidden the rows wait, and catch up as soon as it shows.
+    // While the window is hidden the rows wait, and catch up as soon as it shows. (A while in
+    // which hidden rows must not poll; a busy machine only shortens it.)
     window.setWindowVisible (false);
     std::thread ([&] { processor.param ("gain").setFrozen (false); }).join();
     messagepump::until ([] { return false; }, 150);
@@ -149,10 +149,9 @@ TEST_F (FreezerFixture, FlagsChangedElsewhereShowOnceTheMessageLoopRuns)
     // A click on one row while another row's change is still on its way keeps both.
     std::thread ([&] { processor.param ("levelB").setFrozen (true); }).join();
     rowButton (0).setToggleState (true, juce::sendNotificationSync);
-    EXPECT_TRUE (messagepump::until ([&] { return processor.param ("gain").isFrozen(); }, 1000));
-    messagepump::until ([] { return false; }, 150);
+    EXPECT_TRUE (messagepump::until ([&] { return processor.param ("gain").isFrozen(); }));
+    EXPECT_TRUE (messagepump::until ([&] { return rowsMatch ({ true, true, true }); })); // levelB's row at a poll
     EXPECT_EQ (frozenFlags(), juce::Array<bool> ({ true, true, true }));
-    EXPECT_TRUE (rowsMatch ({ true, true, true }));
 }
 
 TEST_F (FreezerFixture, RecallDefaultRestoresTheSavedSetAfterOtherChanges)

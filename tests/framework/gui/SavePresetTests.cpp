@@ -466,9 +466,21 @@ TEST_F (SavePresetFixture, PicturesForReview)
     type (form().getAuthorEditor(), "Ann");
     type (form().getDescriptionEditor(), "A short description\non two lines");
 
+    // The create-bank panel slides: the picture waits until it has reached its place.
+    auto panelInPlace = [&]
+    {
+        using Methods = mirvak::SavePresetComponent::MirvakLookAndFeelMethods;
+        Methods defaults;
+        auto* methods = dynamic_cast<Methods*> (&form().getLookAndFeel());
+        const int openHeight = (methods != nullptr ? methods : &defaults)->getCreateBankPanelHeight();
+        const int height = form().isCreateBankPanelOpen() ? openHeight : 0;
+        const juce::Rectangle<int> place (0, form().getHeight() - height, form().getWidth(), height);
+        return form().getCreateBankPanel().getBounds() == place;
+    };
+
     auto save = [&] (const juce::String& name)
     {
-        messagepump::until ([] { return false; }, 300); // slides and repaints settle
+        EXPECT_TRUE (messagepump::until (panelInPlace)) << name;
         const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
         juce::File file (juce::File (folder).getChildFile ("save-preset-" + name + ".png"));
         file.deleteFile();
