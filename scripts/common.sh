@@ -15,10 +15,34 @@ BUILD_PACKAGES=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
 )
 
-# What the tests need on top: GoogleTest and an X server for editor tests.
-TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils)
+# What the tests need on top: GoogleTest, an X server for editor tests, and ccache, which the
+# build uses as its compiler launcher when it is installed.
+TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils ccache)
+
+# The sanitizer and fuzz stage: clang (libFuzzer comes with it) and its runtimes.
+CLANG_PACKAGES=(clang libclang-rt-14-dev)
+
+# ccache: paths inside the checkout are hashed relative to it, so a fresh clone in another folder
+# reuses what an earlier one compiled; the build folder's own path is left out of the hash too.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT_DIR}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 say() { printf '==> %s\n' "$*"; }
+
+# Runs a command as one named stage: its start time and, at the end, how long it took.
+stage() {
+    local name="$1"
+    shift
+    local start
+    start=$(date +%s)
+    printf '==> stage %s: started %s\n' "$name" "$(date '+%Y-%m-%d %H:%M:%S')"
+    local status=0
+    "$@" || status=$?
+    printf '==> stage %s: %s after %d s\n' "$name" "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")" \
+        "$(( $(date +%s) - start ))"
+    return $status
+}
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -61,4 +85,16 @@ build_targets() {
     local t args=()
     for t in "$@"; do args+=(--target "$t"); done
     cmake --build "$BUILD_DIR" -j "$JOBS" "${args[@]}"
+}
+
+# The clang build with AddressSanitizer and UndefinedBehaviorSanitizer that holds both the test
+# suite and the libFuzzer targets (libFuzzer needs clang): one build for the two stages.
+ASAN_DIR="$ROOT_DIR/build-asan"
+
+configure_asan_build() {
+    say "configuring $ASAN_DIR (clang, AddressSanitizer + UndefinedBehaviorSanitizer, tests and fuzz targets)"
+    # -O1 keeps the instrumented build quick to compile and still fast enough to run.
+    CC=clang CXX=clang++ cmake -S "$ROOT_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+        -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="address;undefined" -DGROLT_FUZZ=ON
 }

@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each one from its seed corpus.
+# Builds the libFuzzer targets (clang, ASan + UBSan, in the build-asan folder that
+# scripts/sanitize.sh also builds the test suite in) and runs each one from its seed corpus.
 #   FUZZ_SECONDS   time per target (default 10; use 600 or more for a real campaign)
 #   FUZZ_RUNS      a fixed number of inputs per target with a fixed seed instead (what CI uses,
 #                  so its result does not depend on chance)
-# New inputs go to build-fuzz/corpus, crashes to build-fuzz/findings; the seeds in the source tree
+# New inputs go to build-asan/corpus, crashes to build-asan/findings; the seeds in the source tree
 # are never changed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
 
-FUZZ_DIR="$ROOT_DIR/build-fuzz"
+FUZZ_DIR="$ASAN_DIR"
 SECONDS_EACH="${FUZZ_SECONDS:-10}"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-CC=clang CXX=clang++ cmake -S "$ROOT_DIR" -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-    -DGROLT_BUILD_TESTS=OFF -DGROLT_FUZZ=ON
+configure_asan_build
 cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_StateChunk fuzz_PresetText fuzz_SettingsFile fuzz_Midi fuzz_RenderArgs
 
 mkdir -p "$FUZZ_DIR/findings"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Sanitizer runs: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and with ThreadSanitizer the thread stress test, the editor's open-and-close tests and the tests
-# where the presets browser's folder scans and the freezer meet other threads. Each
-# build has its own folder.
+# Sanitizer runs: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang, in build-asan, which also holds the fuzz targets for scripts/fuzz.sh), and with
+# ThreadSanitizer (gcc, build-tsan, only the targets it runs) the thread stress test, the editor's
+# open-and-close tests and the tests where the presets browser's folder scans, the freezer and the
+# update checker meet other threads.
 #   GROLT_STRESS_SECONDS   duration of the stress test (default 2; use 600 for a long run)
+#   GROLT_SKIP_TSAN=1      the ASan + UBSan suite only
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
 
 # The LV2 build step runs the plugin once to write its .ttl files; leaks at that exit are JUCE's
 # process-lifetime objects, not ours.
@@ -15,11 +17,7 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT_DIR/tests/stress/tsan.supp"
 
-ASAN_DIR="$ROOT_DIR/build-asan"
-say "AddressSanitizer + UndefinedBehaviorSanitizer build in $ASAN_DIR"
-# -O1 keeps the instrumented builds quick to compile and still fast enough to run.
-cmake -S "$ROOT_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-      -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="address;undefined"
+configure_asan_build
 cmake --build "$ASAN_DIR" -j "$JOBS"
 say "running the test suite under ASan + UBSan"
 (cd "$ASAN_DIR" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" \
@@ -28,7 +26,7 @@ say "running the test suite under ASan + UBSan"
 [ "${GROLT_SKIP_TSAN:-0}" = "1" ] && exit 0
 
 TSAN_DIR="$ROOT_DIR/build-tsan"
-say "ThreadSanitizer build of the stress test in $TSAN_DIR"
+say "ThreadSanitizer build of the threaded tests in $TSAN_DIR"
 cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
       -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="thread"
 cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests mirvak_services_tests
@@ -41,4 +39,3 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/grolt_plugin_tests" --g
 say "the update checker's thread under TSan: checks, stops during a silent request, editors closing"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_services_tests" \
     --gtest_filter='CheckerFixture.*:EditorUpdateFixture.*'
-

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything (plugins, tools, tests) in Release and runs the
-# whole suite through ctest, under a virtual X server for the editor tests; then the sanitizer
-# builds (ASan + UBSan suite, TSan stress test) and a short fuzzing run.
+# The whole test suite, quickly: installs what the build and the tests need, builds everything
+# (plugins, tools, tests) in Release and runs every test through ctest, under a virtual X server
+# for the editor tests. The sanitizer and fuzz stages are scripts/sanitize.sh and scripts/fuzz.sh
+# (.ci/run runs all three).
 # Run as root, or as a normal user who can use sudo.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -12,9 +13,3 @@ build_targets all
 
 say "running the tests"
 (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" --timeout 600)
-
-# The sanitizer builds and a short fuzzing run; GROLT_SKIP_SANITIZERS=1 leaves them out locally.
-if [ "${GROLT_SKIP_SANITIZERS:-0}" != "1" ]; then
-    "$ROOT_DIR/scripts/sanitize.sh"
-    FUZZ_RUNS="${FUZZ_RUNS:-5000}" "$ROOT_DIR/scripts/fuzz.sh"
-fi
