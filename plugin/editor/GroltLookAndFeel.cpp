@@ -3,7 +3,7 @@
 #include "ControlledKnob.h"
 
 #include "framework/gui/editor/PluginEditor.h"
-#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/core/MirvakColourIds.h"
 
 #include <utility>
 

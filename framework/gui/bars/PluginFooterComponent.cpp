@@ -3,7 +3,7 @@
 
 #include "../../state/PresetFileManager.h"
 #include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../presets/SavePresetWindow.h"
 #include "../widgets/ShownMenus.h"

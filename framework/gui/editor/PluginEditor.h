@@ -2,7 +2,7 @@
 
 #include "../../services/UpdateChecker.h"
 #include "../windows/UpdateChangeLogComponent.h"
-#include "PluginMoveDetector.h"
+#include "../core/PluginMoveDetector.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #include "ArrowTextButtonLookAndFeel.h"
 
 #include "../icons/FrameworkIcons.h"
-#include "MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 
 namespace mirvak
 {

@@ -2,7 +2,7 @@
 
 #include "../tooltips/TooltipDisplayComponent.h"
 #include "../widgets/MirvakSlider.h"
-#include "MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "../editor/PluginEditor.h"
 #include "FolderIcons.h"
-#include "MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "MirvakLookAndFeel_DocumentWindowButton.h"
 
 #include <MirvakFonts.h>

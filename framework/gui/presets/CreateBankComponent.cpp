@@ -2,7 +2,7 @@
 #include "SavePresetComponent.h"
 
 #include "../../services/PlatformFolders.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
 
 namespace mirvak

@@ -1,6 +1,6 @@
 #include "PresetsBrowserTabbedComponent.h"
 #include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../../state/PresetFileManager.h"
 

@@ -1,6 +1,6 @@
 #include "PresetsTable.h"
 #include "../editor/PluginEditor.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../widgets/ShownMenus.h"
 #include "../../processor/PluginProcessor.h"

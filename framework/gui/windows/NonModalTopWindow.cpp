@@ -1,7 +1,7 @@
 #include "NonModalTopWindow.h"
 
 #include "../editor/PluginEditor.h"
-#include "../editor/PluginMoveDetector.h"
+#include "../core/PluginMoveDetector.h"
 
 namespace mirvak
 {

@@ -3,7 +3,7 @@
 #include "../../processor/PluginProcessor.h"
 #include "../editor/PluginEditor.h"
 #include "../lookandfeel/AboutAndPrefsLookAndFeel.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "../lookandfeel/PluginWindowsLookAndFeel.h"
 #include "../presets/PresetsBrowserTabbedComponent.h"
 #include "../presets/PresetsFreezerComponent.h"
