@@ -7,7 +7,7 @@
 #include "framework/gui/bars/PluginHeaderComponent.h"
 #include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
-#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/editor/PluginWindows.h"
 #include "framework/gui/windows/TipsComponent.h"
 #include "plugin/GroltProcessor.h"
 

@@ -1,13 +1,10 @@
 #include "PluginHeaderComponent.h"
 
 #include "../../processor/PluginProcessor.h"
-#include "../editor/PluginEditor.h"
-#include "../icons/FrameworkIcons.h"
 #include "../core/MirvakColourIds.h"
+#include "../icons/FrameworkIcons.h"
 #include "../lookandfeel/MirvakLookAndFeel.h"
-#include "../presets/SavePresetWindow.h"
 #include "../widgets/ShownMenus.h"
-#include "../windows/PluginWindows.h"
 #include "PresetsMenuListing.h"
 
 #include <algorithm>
@@ -175,7 +172,7 @@ void PluginHeaderComponent::PresetNameButton::paintButton (juce::Graphics& g, bo
 }
 
 //==============================================================================
-PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginProcessor& processorToUse)
+PluginHeaderComponent::PluginHeaderComponent (EditorContext& editorToUse, PluginProcessor& processorToUse)
     : editor (editorToUse),
       processor (processorToUse),
       undoManager (processorToUse.getUndoManager()),
@@ -183,7 +180,7 @@ PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginP
       abStates (processorToUse.getABStates()),
       updatePresetDialog (TRANS ("Update preset with current settings") + "?", TRANS ("cancel"), TRANS ("ok")),
       updatePresetWindow (TRANS ("Save Preset"), juce::Colours::lightgrey, &updatePresetDialog, nullptr, false, true,
-                          &editorToUse)
+                          &editorToUse.getEditorComponent())
 {
     setName ("header");
     undoManager.addChangeListener (this);
@@ -233,7 +230,7 @@ PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginP
     clipboardMenu.addItem (pasteFromClipboardItemId, TRANS ("Paste from clipboard"));
 
     updatePresetDialog.addListener (this);
-    editor.addChildComponent (updatePresetWindow);
+    editor.getEditorComponent().addChildComponent (updatePresetWindow);
     updateWindowConstrainer.setMinimumOnscreenAmounts (130, 300, 130, 300);
     updatePresetWindow.setConstrainer (&updateWindowConstrainer);
     updatePresetWindow.setTitleBarButtonsRequired (0, false);
@@ -272,7 +269,7 @@ PluginHeaderComponent::~PluginHeaderComponent()
     // The window lives in the editor: it goes (giving back what it disabled) before the dialog it shows.
     updatePresetWindow.setWindowVisible (false);
     updatePresetWindow.setLookAndFeel (nullptr);
-    editor.removeChildComponent (&updatePresetWindow);
+    editor.getEditorComponent().removeChildComponent (&updatePresetWindow);
 }
 
 //==============================================================================
@@ -499,7 +496,7 @@ void PluginHeaderComponent::buttonClicked (juce::Button* button)
     }
     else if (button == leftLogoButton.get() || button == rightLogoButton.get())
     {
-        editor.getWindows().showAboutWindow (0);
+        editor.showAboutWindow (0);
     }
     else if (button == undoButton.get())
     {
@@ -733,7 +730,7 @@ void PluginHeaderComponent::showMenu (juce::PopupMenu& menu, std::function<void 
                              .withTargetComponent (&name)
                              .withMinimumWidth (name.getWidth())
                              .withStandardItemHeight (juce::jmax (10, (int) (0.8 * name.getHeight())))
-                             .withParentComponent (&editor);
+                             .withParentComponent (&editor.getEditorComponent());
 
     // The menu may outlive the header (the editor closes while it shows).
     const ShownMenus::Opening opening (*this);
@@ -767,28 +764,13 @@ void PluginHeaderComponent::handlePresetsMenuResult (int result)
 
 void PluginHeaderComponent::handlePresetsMenuResult (int result, const juce::StringArray& files)
 {
-    auto& windows = editor.getWindows();
-
     switch (result)
     {
         case 0: break;
-
         case saveItemId: showUpdateWindow(); break;
-
-        case saveAsItemId:
-            if (auto* window = windows.getSavePresetWindow())
-                window->setWindowVisible (true);
-            break;
-
-        case browseItemId:
-            if (auto* window = windows.getBrowserWindow())
-                window->setWindowVisible (true);
-            break;
-
-        case freezerItemId:
-            if (auto* window = windows.getFreezerWindow())
-                window->setWindowVisible (true);
-            break;
+        case saveAsItemId: editor.showWindow (EditorContext::Window::savePreset); break;
+        case browseItemId: editor.showWindow (EditorContext::Window::presetsBrowser); break;
+        case freezerItemId: editor.showWindow (EditorContext::Window::freezer); break;
 
         default:
             if (presetManager != nullptr && juce::isPositiveAndBelow (result - firstPresetItemId, files.size()))
@@ -814,8 +796,10 @@ void PluginHeaderComponent::showUpdateWindow()
         return;
 
     // Centred across the editor, a fifth of the way down (the window is the editor's child).
-    updatePresetWindow.setTopLeftPosition (juce::roundToInt (editor.getWidth() * 0.5 - updatePresetWindow.getWidth() * 0.5),
-                                           juce::roundToInt (editor.getHeight() * 0.2));
+    const auto& editorComponent = editor.getEditorComponent();
+    updatePresetWindow.setTopLeftPosition (
+        juce::roundToInt (editorComponent.getWidth() * 0.5 - updatePresetWindow.getWidth() * 0.5),
+        juce::roundToInt (editorComponent.getHeight() * 0.2));
     updatePresetWindow.setWindowVisible (true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../state/PresetFileManagerListener.h"
-#include "../editor/PluginEditor.h"
+#include "../core/EditorContext.h"
 #include "../windows/ConfirmDialogComponent.h"
 #include "../windows/NonModalTopWindow.h"
 
@@ -15,7 +15,6 @@ namespace mirvak
 {
 
 class ABStates;
-class PluginEditor;
 class PluginProcessor;
 class PresetFileManager;
 
@@ -37,7 +36,7 @@ class PluginHeaderComponent : public juce::Component,
                               public juce::ChangeListener,
                               public ConfirmDialogComponent::Listener,
                               public PresetFileManagerListener,
-                              public PluginEditor::TickListener
+                              public EditorContext::TickListener
 {
 public:
     /** How a look and feel builds, lays out and paints the bar. Every framework look and feel
@@ -116,7 +115,7 @@ public:
     /** What a preset's name gets while it is modified. */
     static constexpr const char* modifiedMark = " *";
 
-    PluginHeaderComponent (PluginEditor& editor, PluginProcessor& processor);
+    PluginHeaderComponent (EditorContext& editor, PluginProcessor& processor);
     ~PluginHeaderComponent() override;
 
     /** The logo shapes, drawn in the logo colour; each click on them opens the About window. */
@@ -226,7 +225,7 @@ private:
 
     static juce::int64 pathHash (const juce::File& file) noexcept;
 
-    PluginEditor& editor;
+    EditorContext& editor;
     PluginProcessor& processor;
     juce::UndoManager& undoManager;
     PresetFileManager* const presetManager; // the ordinary presets' manager; null only before the processor is initialised

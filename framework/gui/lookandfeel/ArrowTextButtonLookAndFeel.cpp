@@ -1,7 +1,7 @@
 #include "ArrowTextButtonLookAndFeel.h"
 
-#include "../icons/FrameworkIcons.h"
 #include "../core/MirvakColourIds.h"
+#include "../icons/FrameworkIcons.h"
 
 namespace mirvak
 {

@@ -1,8 +1,8 @@
 #include "MirvakFlatLookAndFeel.h"
 
+#include "../core/MirvakColourIds.h"
 #include "../tooltips/TooltipDisplayComponent.h"
 #include "../widgets/MirvakSlider.h"
-#include "../core/MirvakColourIds.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "MirvakLookAndFeel.h"
 
-#include "../editor/PluginEditor.h"
-#include "FolderIcons.h"
+#include "../core/EditorContext.h"
 #include "../core/MirvakColourIds.h"
+#include "FolderIcons.h"
 #include "MirvakLookAndFeel_DocumentWindowButton.h"
 
 #include <MirvakFonts.h>
@@ -812,16 +812,16 @@ void MirvakLookAndFeel::drawMidiLearnOverlay (juce::Graphics& g, PluginWidget& w
 
 int MirvakLookAndFeel::getMidiLearnBoxWidth (PluginWidget& widget)
 {
-    if (const auto* editor = widget.findParentComponentOfClass<PluginEditor>())
-        return juce::jmax (80, juce::roundToInt (0.1 * editor->getWidth()));
+    if (auto* editor = EditorContext::findFor (widget))
+        return juce::jmax (80, juce::roundToInt (0.1 * editor->getEditorComponent().getWidth()));
 
     return 80;
 }
 
 int MirvakLookAndFeel::getMidiLearnBoxHeight (PluginWidget& widget)
 {
-    if (const auto* editor = widget.findParentComponentOfClass<PluginEditor>())
-        return juce::jmax (20, juce::roundToInt (0.025 * editor->getWidth()));
+    if (auto* editor = EditorContext::findFor (widget))
+        return juce::jmax (20, juce::roundToInt (0.025 * editor->getEditorComponent().getWidth()));
 
     return 20;
 }
@@ -870,8 +870,8 @@ void MirvakLookAndFeel::drawFilledPathButton (juce::Graphics& g, FilledPathButto
 //==============================================================================
 juce::Font MirvakLookAndFeel::getBubbleFont (PopupBubbleComponent&, juce::Component& owner)
 {
-    if (const auto* editor = owner.findParentComponentOfClass<PluginEditor>())
-        return juce::Font (fontHeightForEditor (editor->getHeight()));
+    if (auto* editor = EditorContext::findFor (owner))
+        return juce::Font (fontHeightForEditor (editor->getEditorComponent().getHeight()));
 
     return juce::Font (20.0f);
 }

@@ -1,7 +1,7 @@
 #include "PluginWindowsLookAndFeel.h"
 
-#include "../icons/FrameworkIcons.h"
 #include "../core/MirvakColourIds.h"
+#include "../icons/FrameworkIcons.h"
 
 #include <utility>
 

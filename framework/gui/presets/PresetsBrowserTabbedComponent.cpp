@@ -1,8 +1,8 @@
 #include "PresetsBrowserTabbedComponent.h"
-#include "../icons/FrameworkIcons.h"
-#include "../core/MirvakColourIds.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../../state/PresetFileManager.h"
+#include "../core/MirvakColourIds.h"
+#include "../icons/FrameworkIcons.h"
+#include "../lookandfeel/MirvakLookAndFeel.h"
 
 namespace mirvak
 {

@@ -1,11 +1,11 @@
 #include "PresetsTable.h"
-#include "../editor/PluginEditor.h"
-#include "../core/MirvakColourIds.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
-#include "../widgets/ShownMenus.h"
 #include "../../processor/PluginProcessor.h"
 #include "../../services/PlatformFolders.h"
 #include "../../state/PresetFileManager.h"
+#include "../core/EditorContext.h"
+#include "../core/MirvakColourIds.h"
+#include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../widgets/ShownMenus.h"
 
 namespace mirvak
 {
@@ -87,7 +87,7 @@ juce::UndoManager* PresetsTable::getUndoManager() const
     if (undoManager != nullptr)
         return undoManager;
 
-    if (auto* editor = findParentComponentOfClass<PluginEditor>())
+    if (auto* editor = EditorContext::findFor (*this))
         return &editor->getPluginProcessor().getUndoManager();
 
     return nullptr;

@@ -2,7 +2,7 @@
 
 #include "../../processor/PluginProcessor.h"
 #include "../bars/MidiCCLearnComponent.h"
-#include "../editor/PluginEditor.h"
+#include "../core/EditorContext.h"
 #include "../lookandfeel/TooltipBubbleLookAndFeel.h"
 #include "../tooltips/PopupBubbleComponent.h"
 
@@ -192,7 +192,8 @@ void PluginWidget::openMidiLearnBox()
 
     panel->setSize (width, height);
 
-    auto* editor = findParentComponentOfClass<PluginEditor>();
+    auto* context = EditorContext::findFor (*this);
+    auto* editor = context != nullptr ? &context->getEditorComponent() : nullptr;
     const auto area = editor != nullptr ? editor->getLocalArea (this, getLocalBounds()) : getScreenBounds();
     auto* box = new OwningCallOutBox (std::move (panel), area, editor);
     box->setVisible (true);

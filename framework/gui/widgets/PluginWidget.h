@@ -13,7 +13,6 @@ namespace mirvak
 
 class PluginProcessor;
 class ParamsMidiMapper;
-class PluginEditor;
 class PopupBubbleComponent;
 class TooltipBubbleLookAndFeel;
 
