@@ -4,7 +4,7 @@
 #include "../../state/PresetFileManager.h"
 #include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 #include "../widgets/ShownMenus.h"
 #include "../windows/NonModalTopWindow.h"
 
@@ -90,8 +90,7 @@ void PluginFooterComponent::MirvakLookAndFeelMethods::drawPluginFooter (juce::Gr
     if (line.isTransparent())
         return;
 
-    auto* look = dynamic_cast<MirvakLookAndFeel*> (&footer.getLookAndFeel());
-    const bool hiRes = look != nullptr && look->isHiRes();
+    const bool hiRes = FrameworkLookAndFeelMethods::isHiResFor (footer);
     g.setColour (line.withAlpha (footer.isEnabled() ? 1.0f : 0.5f));
     g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, (float) footer.getWidth(), hiRes ? 0.5f : 1.0f));
 }

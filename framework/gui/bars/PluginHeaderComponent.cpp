@@ -3,7 +3,7 @@
 #include "../../processor/PluginProcessor.h"
 #include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 #include "../widgets/ShownMenus.h"
 #include "PresetsMenuListing.h"
 
@@ -112,8 +112,7 @@ void PluginHeaderComponent::MirvakLookAndFeelMethods::drawPluginHeader (juce::Gr
     if (line.isTransparent())
         return;
 
-    const auto* mirvakLookAndFeel = dynamic_cast<const MirvakLookAndFeel*> (&header.getLookAndFeel());
-    const float thickness = mirvakLookAndFeel != nullptr && mirvakLookAndFeel->isHiRes() ? 0.5f : 1.0f;
+    const float thickness = FrameworkLookAndFeelMethods::isHiResFor (header) ? 0.5f : 1.0f;
 
     g.setColour (line.withMultipliedAlpha (header.isEnabled() ? 1.0f : 0.5f));
     g.fillRect (juce::Rectangle<float> (0.0f, (float) header.getHeight() - thickness, (float) header.getWidth(), thickness));

@@ -4,6 +4,7 @@
 #include "../core/MirvakColourIds.h"
 #include "FolderIcons.h"
 #include "MirvakLookAndFeel_DocumentWindowButton.h"
+#include "TooltipBubbleLookAndFeel.h"
 
 #include <MirvakFonts.h>
 
@@ -824,6 +825,11 @@ int MirvakLookAndFeel::getMidiLearnBoxHeight (PluginWidget& widget)
         return juce::jmax (20, juce::roundToInt (0.025 * editor->getEditorComponent().getWidth()));
 
     return 20;
+}
+
+std::unique_ptr<juce::LookAndFeel> MirvakLookAndFeel::createValueBubbleLookAndFeel (PluginWidget&)
+{
+    return std::make_unique<TooltipBubbleLookAndFeel>();
 }
 
 //==============================================================================

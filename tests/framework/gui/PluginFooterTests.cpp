@@ -6,7 +6,7 @@
 
 #include "TestEditor.h"
 
-#include "framework/gui/bars/MidiCCLearnComponent.h"
+#include "framework/gui/widgets/MidiCCLearnComponent.h"
 #include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/state/PresetFileManager.h"
