@@ -10,14 +10,12 @@ namespace mirvak
 class PresetFileManager;
 
 /** The current preset as the header names it: its file, its name with the modified mark while its
-    settings differ from the file, and whether "Save" may write over it (a user preset). It starts
-    with no preset, named "Presets...".
-
-    The preset manager tells of loads and deletions on the message thread, but may report the
-    modified mark from any thread (the audio thread, a host's): reportModified() only stores the
-    news in atomics and applyReportedMark() shows it, at the editor's next tick. The reporting
-    thread compares the file with the current preset by a hash of its path, which it can read
-    without a lock.
+    settings differ from the file, and whether "Save" may write over it (a user preset); at first
+    no preset, named "Presets...". The preset manager tells of loads and deletions on the message
+    thread but may report the mark from any thread (the audio thread, a host's), so
+    reportModified() only stores the news in atomics, comparing the file with the current preset
+    by a hash of its path that it can read without a lock, and applyReportedMark() shows it at the
+    editor's next tick.
 */
 class CurrentPresetName
 {

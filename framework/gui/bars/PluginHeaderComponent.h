@@ -125,7 +125,6 @@ public:
                                                                    juce::Colour colour);
 
     //==============================================================================
-    HeaderMenus& getMenus() noexcept { return menus; }
     const juce::PopupMenu& getPresetsMenu() const noexcept { return menus.getPresetsMenu(); }
     const juce::PopupMenu& getClipboardMenu() const noexcept { return menus.getClipboardMenu(); }
 

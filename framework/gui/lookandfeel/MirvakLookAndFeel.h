@@ -26,11 +26,11 @@ namespace mirvak
 {
 
 /** The root of the framework's look and feel family: one typeface for all text, the framework's
-    colour scheme (JUCE's colour ids and the framework's own, see MirvakColourIds.h), and the
+    colour scheme (MirvakColourScheme, over JUCE's colour ids and the framework's own), and the
     drawing of pop-up menus, tooltips, bubbles, table headers, file rows, window buttons, the
-    corner resizer, call-out boxes and resizer bars. It implements every framework component's
-    MirvakLookAndFeelMethods with a default; a component finds them by a dynamic cast of its look
-    and feel and falls back to its own default when the cast fails.
+    corner resizer, call-out boxes and resizer bars. It implements FrameworkLookAndFeelMethods and
+    every framework component's MirvakLookAndFeelMethods with a default; a component finds them by
+    a dynamic cast of its look and feel and falls back to its own default when the cast fails.
 
     Fonts scale with editorHeight, which each editor stores into its own look and feels on every
     resize; hiRes makes outlines half as thick for 2x displays.
