@@ -15,9 +15,10 @@ BUILD_PACKAGES=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
 )
 
-# What the tests need on top: GoogleTest, an X server for editor tests, and ccache, which the
-# build uses as its compiler launcher when it is installed.
-TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils ccache)
+# What the tests need on top: GoogleTest, an X server for editor tests, Python for the check of the
+# editor's include graph, and ccache, which the build uses as its compiler launcher when it is
+# installed.
+TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 ccache)
 
 # The sanitizer and fuzz stage: clang (libFuzzer comes with it) and its runtimes.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,6 +1,5 @@
 #include "FilterComp.h"
 #include "GroltArtwork.h"
-#include "GroltEditor.h"
 #include "GroltEditorParts.h"
 
 #include "framework/processor/PluginProcessor.h"
@@ -18,7 +17,8 @@ namespace
     }
 }
 
-FilterComp::FilterComp (mirvak::PluginProcessor& processor, mirvak::PluginEditor& editorToUse)
+FilterComp::FilterComp (mirvak::PluginProcessor& processor, mirvak::EditorContext& editorToUse,
+                        juce::LookAndFeel& iconLookAndFeel)
     : editor (editorToUse),
       bypassFilter (processor.getParamById ("bypassFilter")),
       filterType (processor.getParamById ("filterType")),
@@ -47,11 +47,8 @@ FilterComp::FilterComp (mirvak::PluginProcessor& processor, mirvak::PluginEditor
     typeSelector.setStepTooltip (1, TRANS ("Set the filter type to high-pass"));
     typeSelector.setNumRows (2);
 
-    // The editor's transparent look and feel draws the two icons.
-    auto* buttonLook = dynamic_cast<GroltEditor*> (&editor);
-    juce::LookAndFeel& iconLook = buttonLook != nullptr ? (juce::LookAndFeel&) buttonLook->getButtonLookAndFeel() : getLookAndFeel();
-    typeSelector.setButton (0, iconButton (GroltArtwork::lowPassIcon(), iconLook));
-    typeSelector.setButton (1, iconButton (GroltArtwork::highPassIcon(), iconLook));
+    typeSelector.setButton (0, iconButton (GroltArtwork::lowPassIcon(), iconLookAndFeel));
+    typeSelector.setButton (1, iconButton (GroltArtwork::highPassIcon(), iconLookAndFeel));
 
     for (auto* knob : { &lowpassFreq, &lowpassRes, &hipassFreq, &hipassRes })
     {
@@ -85,7 +82,7 @@ FilterComp::~FilterComp()
         if (p != nullptr)
             p->removeListener (this);
 
-    // The icon buttons use the editor's look and feel, which outlives this panel.
+    // The icon buttons use the look and feel handed in, which outlives this panel.
     for (int i = 0; i < typeSelector.getNumButtons(); ++i)
         typeSelector.getButton (i)->setLookAndFeel (nullptr);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "framework/gui/editor/PluginEditor.h"
-
 #include "ControlledKnob.h"
 
+#include "framework/gui/core/EditorContext.h"
 #include "framework/gui/widgets/TabWidget.h"
 #include "framework/gui/widgets/Toggle.h"
 
@@ -12,14 +11,15 @@
 /** The filter section: an on/off button, the low-pass/high-pass selector, and the frequency and
     resonance knobs of the selected type (each type keeps its own pair, shown in the same place).
     The knobs show how deep the LFO modulates them. Parameter changes only set flags; the 40 ms
-    timer applies enablement, visibility and depths on the message thread.
+    timer applies enablement, visibility and depths on the message thread. The two type icons
+    draw with the button look and feel the editor hands in, which outlives the panel.
 */
 class FilterComp : public juce::Component,
-                   private mirvak::PluginEditor::TickListener,
+                   private mirvak::EditorContext::TickListener,
                    private mirvak::Param::Listener
 {
 public:
-    FilterComp (mirvak::PluginProcessor& processor, mirvak::PluginEditor& editor);
+    FilterComp (mirvak::PluginProcessor& processor, mirvak::EditorContext& editor, juce::LookAndFeel& iconLookAndFeel);
     ~FilterComp() override;
 
     void resized() override;
@@ -43,7 +43,7 @@ private:
     void editorTick() override { update(); }
     void paramValueChanged (mirvak::Param*, double, double, int) override;
 
-    mirvak::PluginEditor& editor;
+    mirvak::EditorContext& editor;
     mirvak::Param* bypassFilter;
     mirvak::Param* filterType;
     mirvak::Param* filterFreqModDepth;

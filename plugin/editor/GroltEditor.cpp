@@ -5,9 +5,9 @@
 
 #include "framework/gui/bars/PluginFooterComponent.h"
 #include "framework/gui/bars/PluginHeaderComponent.h"
-#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
-#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/editor/PluginWindows.h"
 #include "framework/gui/windows/TipsComponent.h"
 #include "plugin/GroltProcessor.h"
 
@@ -32,7 +32,7 @@ GroltEditor::GroltEditor (GroltProcessor& processorToUse)
     getHeader().setLeftLogo (GroltArtwork::makerLogo());
     getHeader().setRightLogo (GroltArtwork::productLogo());
 
-    mainPanel = std::make_unique<GroltMainComponent> (groltProcessor, *this);
+    mainPanel = std::make_unique<GroltMainComponent> (groltProcessor, *this, buttonLookAndFeel);
     addAndMakeVisible (*mainPanel);
 
     // The panel was built before it had this look and feel: what it made from the old one (the
@@ -43,7 +43,7 @@ GroltEditor::GroltEditor (GroltProcessor& processorToUse)
     if (auto* tabs = getWindows().getAboutTabs())
     {
         const auto background = tabs->getTabBackgroundColour (0);
-        prefsPanel = new GroltPrefsComp (*this);
+        prefsPanel = new GroltPrefsComp (getLocalisedStringsManager(), *this);
         tabs->addTab (TRANS ("Preferences"), background, prefsPanel, true);
         tipsPanel = new mirvak::TipsComponent();
         tabs->addTab (TRANS ("Tips"), background, tipsPanel, true);

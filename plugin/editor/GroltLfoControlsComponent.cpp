@@ -1,6 +1,5 @@
 #include "GroltLfoControlsComponent.h"
 #include "GroltArtwork.h"
-#include "GroltEditor.h"
 #include "GroltEditorParts.h"
 
 #include "framework/gui/widgets/FilledPathButton.h"
@@ -22,7 +21,8 @@ juce::String GroltLfoControlsComponent::periodText (int index)
     return juce::String (periodNumerators[i]) + "/" + juce::String (periodDenominators[i]) + (form == 0 ? "d" : form == 2 ? "t" : "");
 }
 
-GroltLfoControlsComponent::GroltLfoControlsComponent (mirvak::PluginProcessor& processorToUse, mirvak::PluginEditor& editorToUse)
+GroltLfoControlsComponent::GroltLfoControlsComponent (mirvak::PluginProcessor& processorToUse, mirvak::EditorContext& editorToUse,
+                                                      juce::LookAndFeel& iconLookAndFeel)
     : processor (processorToUse),
       editor (editorToUse),
       lfoSyncOrFree (processorToUse.getParamById ("lfoSyncOrFree")),
@@ -63,14 +63,12 @@ GroltLfoControlsComponent::GroltLfoControlsComponent (mirvak::PluginProcessor& p
     addAndMakeVisible (syncSelector);
 
     // Sine and square above, triangle and random below, drawn by the editor's button look.
-    auto* grolt = dynamic_cast<GroltEditor*> (&editor);
-    juce::LookAndFeel& iconLook = grolt != nullptr ? (juce::LookAndFeel&) grolt->getButtonLookAndFeel() : (juce::LookAndFeel&) buttonLookAndFeel;
 
     for (int i = 0; i < 4; ++i)
     {
         auto button = std::make_unique<mirvak::FilledPathButton> (juce::String(), GroltArtwork::waveformIcon (i));
         button->setInsets (2, 2, 2, 2);
-        button->setLookAndFeel (&iconLook);
+        button->setLookAndFeel (&iconLookAndFeel);
         waveformSelector.setButton (i, std::move (button));
     }
 
@@ -134,7 +132,8 @@ void GroltLfoControlsComponent::paint (juce::Graphics& g)
 void GroltLfoControlsComponent::resized()
 {
     const int h = getHeight(), w = getWidth();
-    const int ew = editor.getWidth(), eh = editor.getHeight();
+    const auto& editorComponent = editor.getEditorComponent();
+    const int ew = editorComponent.getWidth(), eh = editorComponent.getHeight();
     const int c = juce::roundToInt (0.5 * h);
     const int l = juce::roundToInt (h / 3.5);
 

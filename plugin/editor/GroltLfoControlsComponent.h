@@ -1,23 +1,25 @@
 #pragma once
 
-#include "framework/gui/editor/PluginEditor.h"
-
 #include "GroltTransparentButtonLookAndFeel.h"
 
+#include "framework/gui/core/EditorContext.h"
 #include "framework/gui/widgets/ButtonsDropDownList.h"
 #include "framework/gui/widgets/Fader.h"
 #include "framework/gui/widgets/TabWidget.h"
 
 /** The LFO section: free or synced, the free rate knob or the synced period knob in the same
     place, and the waveform. A click on the synced period knob (not a drag) opens a grid of the
-    33 musical periods; choosing one is one undoable edit.
+    33 musical periods; choosing one is one undoable edit. The waveform icons draw with the button
+    look and feel the editor hands in, which outlives the panel; the period buttons with the
+    panel's own.
 */
 class GroltLfoControlsComponent : public juce::Component,
-                                  private mirvak::PluginEditor::TickListener,
+                                  private mirvak::EditorContext::TickListener,
                                   private mirvak::ButtonsDropDownList::Listener
 {
 public:
-    GroltLfoControlsComponent (mirvak::PluginProcessor& processor, mirvak::PluginEditor& editor);
+    GroltLfoControlsComponent (mirvak::PluginProcessor& processor, mirvak::EditorContext& editor,
+                               juce::LookAndFeel& iconLookAndFeel);
     ~GroltLfoControlsComponent() override;
 
     void paint (juce::Graphics&) override;
@@ -43,7 +45,7 @@ private:
     // First, so that every button drawn with it is gone before it.
     GroltTransparentButtonLookAndFeel buttonLookAndFeel;
     mirvak::PluginProcessor& processor;
-    mirvak::PluginEditor& editor;
+    mirvak::EditorContext& editor;
     mirvak::Param* lfoSyncOrFree;
     mirvak::Param* lfoSyncedPeriod;
     mirvak::Fader freeRate, syncedPeriod;

@@ -2,8 +2,8 @@
 
 #include "ControlledKnob.h"
 
-#include "framework/gui/editor/PluginEditor.h"
-#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/core/EditorContext.h"
+#include "framework/gui/core/MirvakColourIds.h"
 
 #include <utility>
 
@@ -160,8 +160,8 @@ juce::Font GroltLookAndFeel::getPopupMenuFont()
 
 juce::Font GroltLookAndFeel::getBubbleFont (mirvak::PopupBubbleComponent&, juce::Component& owner)
 {
-    if (const auto* editor = owner.findParentComponentOfClass<mirvak::PluginEditor>())
-        return juce::Font (juce::jmax (11.0f, (float) editor->getHeight() / 60.0f));
+    if (auto* editor = mirvak::EditorContext::findFor (owner))
+        return juce::Font (juce::jmax (11.0f, (float) editor->getEditorComponent().getHeight() / 60.0f));
 
     return juce::Font (20.0f);
 }

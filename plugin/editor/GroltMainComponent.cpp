@@ -1,6 +1,5 @@
 #include "GroltMainComponent.h"
 #include "GroltArtwork.h"
-#include "GroltEditor.h"
 #include "GroltEditorParts.h"
 
 #include "framework/processor/PluginProcessor.h"
@@ -23,7 +22,8 @@ namespace
     }
 }
 
-GroltMainComponent::GroltMainComponent (mirvak::PluginProcessor& processorToUse, GroltEditor& editorToUse)
+GroltMainComponent::GroltMainComponent (mirvak::PluginProcessor& processorToUse, mirvak::EditorContext& editorToUse,
+                                        juce::LookAndFeel& buttonLookAndFeel)
     : processor (processorToUse),
       editor (editorToUse),
       driveModDepth (processorToUse.getParamById ("driveModDepth")),
@@ -34,14 +34,14 @@ GroltMainComponent::GroltMainComponent (mirvak::PluginProcessor& processorToUse,
       drive (processorToUse, "drive"),
       crush (processorToUse, "crush"),
       downsamp (processorToUse, "downsamp"),
-      filterPanel (processorToUse, editorToUse),
+      filterPanel (processorToUse, editorToUse, buttonLookAndFeel),
       dry (processorToUse, "dry", juce::Slider::LinearVertical),
       wet (processorToUse, "wet", juce::Slider::LinearVertical),
       dryToggle (processorToUse, "bypassDrySignal", std::make_unique<juce::ToggleButton> ("DRY")),
       wetToggle (processorToUse, "bypassWetSignal", std::make_unique<juce::ToggleButton> ("WET")),
       linkToggle (processorToUse, "dryWetLink", linkIconIn20By10()),
       modDepth (processorToUse, editorToUse),
-      lfoPanel (processorToUse, editorToUse)
+      lfoPanel (processorToUse, editorToUse, buttonLookAndFeel)
 {
     GroltEditorParts::setUpLabel (driveLabel, "drive");
     GroltEditorParts::setUpLabel (crushLabel, "crush");

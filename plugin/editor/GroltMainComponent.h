@@ -1,26 +1,24 @@
 #pragma once
 
-#include "framework/gui/editor/PluginEditor.h"
-
 #include "ControlledKnob.h"
 #include "FilterComp.h"
 #include "GroltLfoControlsComponent.h"
 #include "ModDepthComp.h"
 
+#include "framework/gui/core/EditorContext.h"
 #include "framework/gui/widgets/Toggle.h"
 
 #include <array>
 #include <atomic>
 
-class GroltEditor;
-
 /** The editor's main panel: drive, crush and downsample knobs showing their modulation, the
     filter section, the dry and wet faders with their enable buttons and link, the LFO section and
     the strip of modulation depths under a "M O D U L A T I O N S" rule. Parameter changes only
-    set flags; the 40 ms timer applies depths and enablement on the message thread.
+    set flags; the 40 ms timer applies depths and enablement on the message thread. The icon buttons
+    of the filter and LFO sections draw with the button look and feel the editor hands in.
 */
 class GroltMainComponent : public juce::Component,
-                           private mirvak::PluginEditor::TickListener,
+                           private mirvak::EditorContext::TickListener,
                            private mirvak::Param::Listener
 {
 public:
@@ -38,7 +36,8 @@ public:
         void paint (juce::Graphics& g) override { g.fillAll (findColour (panelBackgroundColourId)); }
     };
 
-    GroltMainComponent (mirvak::PluginProcessor& processor, GroltEditor& editor);
+    GroltMainComponent (mirvak::PluginProcessor& processor, mirvak::EditorContext& editor,
+                        juce::LookAndFeel& buttonLookAndFeel);
     ~GroltMainComponent() override;
 
     void paint (juce::Graphics&) override;
@@ -69,7 +68,7 @@ private:
     void paramValueChanged (mirvak::Param*, double, double, int) override;
 
     mirvak::PluginProcessor& processor;
-    GroltEditor& editor;
+    mirvak::EditorContext& editor;
     mirvak::Param* driveModDepth;
     mirvak::Param* crushModDepth;
     mirvak::Param* downsampModDepth;

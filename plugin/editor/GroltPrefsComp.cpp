@@ -1,6 +1,6 @@
 #include "GroltPrefsComp.h"
-#include "GroltEditor.h"
 
+#include "framework/gui/core/EditorContext.h"
 #include "framework/services/LocalisedStringsManager.h"
 #include "framework/services/UpdateChecker.h"
 
@@ -22,7 +22,8 @@ void GroltPrefsComp::SettingComp::resized()
     label.setBounds (b);
 }
 
-GroltPrefsComp::GroltPrefsComp (GroltEditor& editorToUse) : editor (editorToUse)
+GroltPrefsComp::GroltPrefsComp (mirvak::LocalisedStringsManager& stringsToUse, mirvak::EditorContext& editorToUse)
+    : strings (stringsToUse), editor (editorToUse)
 {
     // Each language is named in itself, so a user who cannot read the current one finds theirs.
     languageNames = { "English", juce::String (juce::CharPointer_UTF8 ("Espa\xc3\xb1ol")),
@@ -41,7 +42,7 @@ GroltPrefsComp::GroltPrefsComp (GroltEditor& editorToUse) : editor (editorToUse)
     restartLabel.setFont (restartLabel.getFont().withHeight (12.0f));
     addChildComponent (restartLabel);
 
-    const auto code = editor.getLocalisedStringsManager().getLanguage();
+    const auto code = strings.getLanguage();
     const int index = mirvak::LocalisedStringsManager::getSupportedLanguages().indexOf (code);
 
     if (index >= 0)
@@ -108,7 +109,7 @@ void GroltPrefsComp::comboBoxChanged (juce::ComboBox* box)
     const auto lower = name.toLowerCase();
     const auto code = lower.startsWith ("port") ? juce::String ("pt") : lower.substring (0, 2);
 
-    editor.getLocalisedStringsManager().setLanguage (code);
+    strings.setLanguage (code);
 
     const auto notice = getRestartNotice (code);
 

@@ -6,12 +6,17 @@
 
 #include <memory>
 
-class GroltEditor;
+namespace mirvak
+{
+class EditorContext;
+class LocalisedStringsManager;
+} // namespace mirvak
 
 /** The "Preferences" tab of the About window: the interface language and the update check at
     start-up, both written to the settings file at once. A new language shows in texts made after
     the change, so the panel says, in the chosen language, that it needs a restart. Laid out in
-    plain pixels; it does not scale with the editor.
+    plain pixels; it does not scale with the editor. The editor hands in the processor's language
+    manager and itself, which keeps the update switch.
 */
 class GroltPrefsComp : public juce::Component,
                        public juce::Button::Listener,
@@ -35,7 +40,7 @@ public:
         JUCE_DECLARE_NON_COPYABLE (SettingComp)
     };
 
-    explicit GroltPrefsComp (GroltEditor& editor);
+    GroltPrefsComp (mirvak::LocalisedStringsManager& strings, mirvak::EditorContext& editor);
     ~GroltPrefsComp() override;
 
     /** The notice shown after choosing a language, in that language; empty for an unknown code. */
@@ -50,7 +55,8 @@ public:
     void comboBoxChanged (juce::ComboBox*) override;
 
 private:
-    GroltEditor& editor;
+    mirvak::LocalisedStringsManager& strings;
+    mirvak::EditorContext& editor;
     juce::StringArray languageNames;
     mirvak::ExtendedComboBox languageBox;
     std::unique_ptr<SettingComp> languageRow;

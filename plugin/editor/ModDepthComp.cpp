@@ -1,9 +1,9 @@
 #include "ModDepthComp.h"
 #include "GroltEditorParts.h"
 
-#include "framework/gui/editor/PluginEditor.h"
+#include "framework/gui/core/EditorContext.h"
 
-ModDepthComp::ModDepthComp (mirvak::PluginProcessor& processor, mirvak::PluginEditor& editor)
+ModDepthComp::ModDepthComp (mirvak::PluginProcessor& processor, mirvak::EditorContext& editor)
 {
     struct Row { const char* id; const char* tooltip; const char* label; };
     static const Row rows[numKnobs] = {

@@ -4,14 +4,14 @@
 
 #include <array>
 
-namespace mirvak { class PluginEditor; }
+namespace mirvak { class EditorContext; }
 
 /** The strip of five knobs that set how deep the LFO pulls drive, crush, downsample, the filter's
     frequency and its resonance. */
 class ModDepthComp : public juce::Component
 {
 public:
-    ModDepthComp (mirvak::PluginProcessor& processor, mirvak::PluginEditor& editor);
+    ModDepthComp (mirvak::PluginProcessor& processor, mirvak::EditorContext& editor);
 
     void resized() override;
 

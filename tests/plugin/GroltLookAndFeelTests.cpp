@@ -11,7 +11,7 @@
 
 #include "framework/gui/bars/PluginHeaderComponent.h"
 #include "framework/gui/editor/PluginEditor.h"
-#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/tooltips/PopupBubbleComponent.h"
 #include "framework/gui/widgets/Toggle.h"
 #include "support/IsolatedFolders.h"

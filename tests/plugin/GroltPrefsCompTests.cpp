@@ -3,7 +3,7 @@
 
 #include "framework/gui/bars/PluginFooterComponent.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
-#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/editor/PluginWindows.h"
 #include "framework/gui/windows/TipsComponent.h"
 #include "plugin/GroltProcessor.h"
 #include "plugin/editor/GroltEditor.h"

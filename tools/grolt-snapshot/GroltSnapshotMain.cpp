@@ -11,7 +11,7 @@
 #include "framework/gui/presets/PresetsBanksTreeComponent.h"
 #include "framework/gui/presets/SavePresetWindow.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
-#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/editor/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
 #include "tools/common/DispatchNextMessage.h"
 

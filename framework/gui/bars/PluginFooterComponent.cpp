@@ -2,13 +2,11 @@
 #include "PresetsMenuListing.h"
 
 #include "../../state/PresetFileManager.h"
+#include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakColourIds.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
-#include "../presets/SavePresetWindow.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 #include "../widgets/ShownMenus.h"
 #include "../windows/NonModalTopWindow.h"
-#include "../windows/PluginWindows.h"
 
 #include <algorithm>
 
@@ -92,8 +90,7 @@ void PluginFooterComponent::MirvakLookAndFeelMethods::drawPluginFooter (juce::Gr
     if (line.isTransparent())
         return;
 
-    auto* look = dynamic_cast<MirvakLookAndFeel*> (&footer.getLookAndFeel());
-    const bool hiRes = look != nullptr && look->isHiRes();
+    const bool hiRes = FrameworkLookAndFeelMethods::isHiResFor (footer);
     g.setColour (line.withAlpha (footer.isEnabled() ? 1.0f : 0.5f));
     g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, (float) footer.getWidth(), hiRes ? 0.5f : 1.0f));
 }
@@ -114,7 +111,7 @@ int PluginFooterComponent::midiPresetForItemId (int itemId) noexcept
 }
 
 //==============================================================================
-PluginFooterComponent::PluginFooterComponent (PluginEditor& editorToUse, PluginProcessor& processorToUse)
+PluginFooterComponent::PluginFooterComponent (EditorContext& editorToUse, PluginProcessor& processorToUse)
     : processor (processorToUse), editor (editorToUse), midiPresetManager (processorToUse.getMidiPresetManager())
 {
     setName ("footer");
@@ -146,13 +143,15 @@ PluginFooterComponent::PluginFooterComponent (PluginEditor& editorToUse, PluginP
     updateMidiPresetDialog = std::make_unique<ConfirmDialogComponent> (
         TRANS ("Update midi preset with current mapping") + "?", TRANS ("cancel"), TRANS ("ok"));
     updateMidiPresetDialog->addListener (this);
-    updateMidiPresetWindow = std::make_unique<NonModalTopWindow> (
-        TRANS ("Save Preset"), juce::Colours::lightgrey, updateMidiPresetDialog.get(), &editor, false, true, &editor);
+    auto* editorComponent = &editor.getEditorComponent();
+    updateMidiPresetWindow = std::make_unique<NonModalTopWindow> (TRANS ("Save Preset"), juce::Colours::lightgrey,
+                                                                  updateMidiPresetDialog.get(), editorComponent, false,
+                                                                  true, editorComponent);
     updateWindowConstrainer.setMinimumOnscreenAmounts (130, 300, 130, 300);
     updateMidiPresetWindow->setConstrainer (&updateWindowConstrainer);
     updateMidiPresetWindow->setTitleBarButtonsRequired (0, false);
     updateMidiPresetWindow->setSize (300, 130);
-    editor.addChildComponent (*updateMidiPresetWindow);
+    editorComponent->addChildComponent (*updateMidiPresetWindow);
 
     // Tells at once about a preset that is already loaded.
     if (midiPresetManager != nullptr)
@@ -260,12 +259,11 @@ void PluginFooterComponent::buttonClicked (juce::Button* button)
     }
     else if (button == freezeButton.get())
     {
-        if (auto* window = editor.getWindows().getFreezerWindow())
-            window->setWindowVisible (true);
+        editor.showWindow (EditorContext::Window::freezer);
     }
     else if (button == preferencesButton.get())
     {
-        editor.getWindows().showAboutWindow (1);
+        editor.showAboutWindow (1);
     }
 }
 
@@ -383,7 +381,7 @@ void PluginFooterComponent::showMidiMenu()
                              .withTargetComponent (midiMenuButton.get())
                              .withMinimumWidth (midiMenuButton->getWidth())
                              .withStandardItemHeight (std::max (10, (int) (0.8 * midiMenuButton->getHeight())))
-                             .withParentComponent (&editor);
+                             .withParentComponent (&editor.getEditorComponent());
 
     const ShownMenus::Opening opening (*this);
     midiMenu.showMenuAsync (options,
@@ -399,8 +397,6 @@ void PluginFooterComponent::showMidiMenu()
 
 void PluginFooterComponent::handleMidiMenuResult (int result)
 {
-    auto& windows = editor.getWindows();
-
     if (result == midiLearnItemId)
     {
         setMidiLearnMode (true);
@@ -411,13 +407,11 @@ void PluginFooterComponent::handleMidiMenuResult (int result)
     }
     else if (result == saveAsItemId)
     {
-        if (auto* window = windows.getSaveMidiPresetWindow())
-            window->setWindowVisible (true);
+        editor.showWindow (EditorContext::Window::saveMidiPreset);
     }
     else if (result == browseItemId)
     {
-        if (auto* window = windows.getMidiBrowserWindow())
-            window->setWindowVisible (true);
+        editor.showWindow (EditorContext::Window::midiPresetsBrowser);
     }
     else if (result >= allChannelsItemId && result <= lastChannelItemId)
     {

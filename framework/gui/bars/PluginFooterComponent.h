@@ -2,7 +2,7 @@
 
 #include "../../processor/PluginProcessor.h"
 #include "../../state/PresetFileManagerListener.h"
-#include "../editor/PluginEditor.h"
+#include "../core/EditorContext.h"
 #include "../tooltips/TooltipDisplayComponent.h"
 #include "../windows/ConfirmDialogComponent.h"
 
@@ -34,7 +34,7 @@ class PluginFooterComponent : public juce::Component,
                               public juce::Button::Listener,
                               public ConfirmDialogComponent::Listener,
                               public PresetFileManagerListener,
-                              public PluginEditor::TickListener,
+                              public EditorContext::TickListener,
                               private juce::Timer
 {
 public:
@@ -66,7 +66,7 @@ public:
 
     static constexpr int blinkIntervalMs = 400;
 
-    PluginFooterComponent (PluginEditor& editor, PluginProcessor& processor);
+    PluginFooterComponent (EditorContext& editor, PluginProcessor& processor);
     ~PluginFooterComponent() override;
 
     /** Closes its menu and its Save window (the editor is closing or moving). */
@@ -148,7 +148,7 @@ private:
     MirvakLookAndFeelMethods* getMethods() const;
 
     PluginProcessor& processor;
-    PluginEditor& editor;
+    EditorContext& editor;
     PresetFileManager* midiPresetManager; // null on a processor that was never initialised
 
     TooltipDisplayComponent tooltipDisplay { {} };

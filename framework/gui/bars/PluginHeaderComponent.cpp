@@ -1,45 +1,13 @@
 #include "PluginHeaderComponent.h"
 
 #include "../../processor/PluginProcessor.h"
-#include "../editor/PluginEditor.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
+#include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakColourIds.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
-#include "../presets/SavePresetWindow.h"
 #include "../widgets/ShownMenus.h"
-#include "../windows/PluginWindows.h"
-#include "PresetsMenuListing.h"
-
-#include <algorithm>
-#include <system_error>
 
 namespace mirvak
 {
-
-namespace
-{
-    juce::String noPresetName()
-    {
-        return TRANS ("Presets") + "...";
-    }
-
-    /** The name, shortened with "..." until it fits the width, followed by the mark. */
-    juce::String fitName (const juce::String& name, const juce::String& mark, const juce::Font& font, float width)
-    {
-        if (font.getStringWidthFloat (name + mark) <= width)
-            return name + mark;
-
-        for (int keep = name.length() - 1; keep > 0; --keep)
-        {
-            const auto shortened = name.substring (0, keep).trimEnd() + "..." + mark;
-
-            if (font.getStringWidthFloat (shortened) <= width)
-                return shortened;
-        }
-
-        return "..." + mark;
-    }
-}
 
 //==============================================================================
 std::unique_ptr<juce::Button>
@@ -115,8 +83,7 @@ void PluginHeaderComponent::MirvakLookAndFeelMethods::drawPluginHeader (juce::Gr
     if (line.isTransparent())
         return;
 
-    const auto* mirvakLookAndFeel = dynamic_cast<const MirvakLookAndFeel*> (&header.getLookAndFeel());
-    const float thickness = mirvakLookAndFeel != nullptr && mirvakLookAndFeel->isHiRes() ? 0.5f : 1.0f;
+    const float thickness = FrameworkLookAndFeelMethods::isHiResFor (header) ? 0.5f : 1.0f;
 
     g.setColour (line.withMultipliedAlpha (header.isEnabled() ? 1.0f : 0.5f));
     g.fillRect (juce::Rectangle<float> (0.0f, (float) header.getHeight() - thickness, (float) header.getWidth(), thickness));
@@ -129,61 +96,14 @@ juce::Font PluginHeaderComponent::MirvakLookAndFeelMethods::getPresetNameFont (P
 }
 
 //==============================================================================
-PluginHeaderComponent::PresetNameButton::PresetNameButton (PluginHeaderComponent& owner)
-    : juce::TextButton ("presetNameButton"), header (owner)
-{
-}
-
-void PluginHeaderComponent::PresetNameButton::clicked (const juce::ModifierKeys& modifiers)
-{
-    if (modifiers.isRightButtonDown())
-        header.showClipboardMenu();
-    else
-        header.showPresetsMenu();
-}
-
-void PluginHeaderComponent::PresetNameButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool isButtonDown)
-{
-    auto& buttonLookAndFeel = getLookAndFeel();
-    buttonLookAndFeel.drawButtonBackground (g, *this, findColour (getToggleState() ? buttonOnColourId : buttonColourId),
-                                            isMouseOverButton, isButtonDown);
-
-    const bool on = getToggleState() || isButtonDown;
-    auto colour = findColour (on ? textColourOnId : textColourOffId, true);
-
-    if (! on && isMouseOverButton)
-        colour = colour.brighter (0.4f);
-
-    if (! isEnabled())
-        colour = colour.withMultipliedAlpha (0.5f);
-
-    auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&buttonLookAndFeel);
-    const auto font = methods != nullptr ? methods->getPresetNameFont (header, *this)
-                                         : juce::Font (juce::jmax (9.0f, 0.62f * (float) getHeight()));
-
-    // Shortened by hand so that the modified mark stays in view.
-    const auto area = getLocalBounds().reduced (juce::roundToInt (0.3f * font.getHeight()), 0);
-    const auto& shown = getButtonText();
-    const juce::String mark (modifiedMark);
-    const bool marked = header.modifiedMarkShown && shown.endsWith (mark);
-    const auto name = marked ? shown.dropLastCharacters (mark.length()) : shown;
-
-    g.setFont (font);
-    g.setColour (colour);
-    g.drawText (fitName (name, marked ? mark : juce::String(), font, (float) area.getWidth()), area,
-                juce::Justification::centred, false);
-}
-
-//==============================================================================
-PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginProcessor& processorToUse)
+PluginHeaderComponent::PluginHeaderComponent (EditorContext& editorToUse, PluginProcessor& processorToUse)
     : editor (editorToUse),
       processor (processorToUse),
       undoManager (processorToUse.getUndoManager()),
       presetManager (processorToUse.getPresetManager()),
       abStates (processorToUse.getABStates()),
-      updatePresetDialog (TRANS ("Update preset with current settings") + "?", TRANS ("cancel"), TRANS ("ok")),
-      updatePresetWindow (TRANS ("Save Preset"), juce::Colours::lightgrey, &updatePresetDialog, nullptr, false, true,
-                          &editorToUse)
+      currentPreset (presetManager),
+      menus (*this, editorToUse, presetManager, undoManager, currentPreset)
 {
     setName ("header");
     undoManager.addChangeListener (this);
@@ -223,27 +143,14 @@ PluginHeaderComponent::PluginHeaderComponent (PluginEditor& editorToUse, PluginP
         replaceButton (redoButton, methods->createRedoButton (*this));
     }
 
-    showNoPreset();
     presetNameButton = std::make_unique<PresetNameButton> (*this);
     updateDisplayedName();
     addAndMakeVisible (*presetNameButton);
-
-    rebuildPresetsMenu();
-    clipboardMenu.addItem (copyToClipboardItemId, TRANS ("Copy to clipboard"));
-    clipboardMenu.addItem (pasteFromClipboardItemId, TRANS ("Paste from clipboard"));
-
-    updatePresetDialog.addListener (this);
-    editor.addChildComponent (updatePresetWindow);
-    updateWindowConstrainer.setMinimumOnscreenAmounts (130, 300, 130, 300);
-    updatePresetWindow.setConstrainer (&updateWindowConstrainer);
-    updatePresetWindow.setTitleBarButtonsRequired (0, false);
-    updatePresetWindow.setSize (320, 100);
 
     // Tells of the current preset and its mark at once.
     if (presetManager != nullptr)
         presetManager->addListener (this);
 
-    updatePresetWindow.setLookAndFeel (&getLookAndFeel());
     colourChanged();
     updateUndoRedoButtons();
 
@@ -262,17 +169,11 @@ PluginHeaderComponent::~PluginHeaderComponent()
 
     undoManager.removeChangeListener (this);
     abStates.removeChangeListener (this);
-    updatePresetDialog.removeListener (this);
 
     for (auto* slot : { &leftLogoButton, &rightLogoButton, &previousPresetButton, &nextPresetButton, &undoButton,
                         &redoButton, &stateAButton, &stateBButton, &copyStateButton })
         if (*slot != nullptr)
             (*slot)->removeListener (this);
-
-    // The window lives in the editor: it goes (giving back what it disabled) before the dialog it shows.
-    updatePresetWindow.setWindowVisible (false);
-    updatePresetWindow.setLookAndFeel (nullptr);
-    editor.removeChildComponent (&updatePresetWindow);
 }
 
 //==============================================================================
@@ -292,8 +193,27 @@ void PluginHeaderComponent::setRightLogo (const juce::Path& path)
 
 void PluginHeaderComponent::closePopups()
 {
-    ShownMenus::dismissThoseOpenedWithin (*this);
-    updatePresetWindow.setWindowVisible (false);
+    menus.closePopups();
+}
+
+void PluginHeaderComponent::showPresetsMenu()
+{
+    menus.showPresetsMenu();
+}
+
+void PluginHeaderComponent::showClipboardMenu()
+{
+    menus.showClipboardMenu();
+}
+
+void PluginHeaderComponent::handlePresetsMenuResult (int result)
+{
+    menus.handlePresetsMenuResult (result);
+}
+
+void PluginHeaderComponent::handleClipboardMenuResult (int result)
+{
+    menus.handleClipboardMenuResult (result);
 }
 
 std::unique_ptr<juce::DrawableButton> PluginHeaderComponent::createPathButton (juce::Component& owner,
@@ -470,10 +390,7 @@ void PluginHeaderComponent::colourChanged()
 
 void PluginHeaderComponent::lookAndFeelChanged()
 {
-    auto& current = getLookAndFeel();
-    presetsMenu.setLookAndFeel (&current);
-    clipboardMenu.setLookAndFeel (&current);
-    updatePresetWindow.setLookAndFeel (&current);
+    menus.setLookAndFeel (&getLookAndFeel());
 }
 
 void PluginHeaderComponent::enablementChanged()
@@ -499,7 +416,7 @@ void PluginHeaderComponent::buttonClicked (juce::Button* button)
     }
     else if (button == leftLogoButton.get() || button == rightLogoButton.get())
     {
-        editor.getWindows().showAboutWindow (0);
+        editor.showAboutWindow (0);
     }
     else if (button == undoButton.get())
     {
@@ -566,7 +483,9 @@ void PluginHeaderComponent::updateStateButtons()
 //==============================================================================
 void PluginHeaderComponent::editorTick()
 {
-    applyPendingModifiedMark();
+    if (currentPreset.applyReportedMark())
+        updateDisplayedName();
+
     updateArrows();
 }
 
@@ -593,45 +512,12 @@ void PluginHeaderComponent::updateArrows()
     }
 }
 
-juce::int64 PluginHeaderComponent::pathHash (const juce::File& file) noexcept
-{
-    return file.getFullPathName().hashCode64();
-}
-
-void PluginHeaderComponent::showNoPreset()
-{
-    currentPresetFile.clear();
-    presetName = noPresetName();
-    modifiedMarkShown = false;
-    currentPresetIsUpdatable = false;
-    currentPresetHash.store (pathHash ({}));
-}
-
 void PluginHeaderComponent::updateDisplayedName()
 {
-    displayedName = presetName + (modifiedMarkShown ? modifiedMark : "");
+    const auto& shown = currentPreset.getDisplayedName();
 
-    if (presetNameButton != nullptr && presetNameButton->getButtonText() != displayedName)
-        presetNameButton->setButtonText (displayedName);
-}
-
-void PluginHeaderComponent::applyPendingModifiedMark()
-{
-    if (! modifiedNoticePending.exchange (false))
-        return;
-
-    modifiedMarkShown = pendingModified.load() && currentPresetFile.isNotEmpty();
-    updateDisplayedName();
-}
-
-bool PluginHeaderComponent::isInReadOnlyBank (const juce::File& file) const
-{
-    return presetManager == nullptr || presetManager->isInReadOnlyBank (file);
-}
-
-bool PluginHeaderComponent::isUpdatable (const juce::File& file) const
-{
-    return file != juce::File() && file.existsAsFile() && ! isInReadOnlyBank (file);
+    if (presetNameButton != nullptr && presetNameButton->getButtonText() != shown)
+        presetNameButton->setButtonText (shown);
 }
 
 //==============================================================================
@@ -640,24 +526,9 @@ void PluginHeaderComponent::presetLoaded (PresetFileManager* manager, const juce
     if (manager == nullptr || manager != presetManager)
         return;
 
-    // A state without a preset of its own (pasted, or naming one that is gone) shows none.
-    if (file == juce::File())
-    {
-        showNoPreset();
-    }
-    else
-    {
-        currentPresetFile = file.getFullPathName();
-        presetName = name;
-        modifiedMarkShown = false;
-        currentPresetIsUpdatable = ! isInReadOnlyBank (file);
-        currentPresetHash.store (pathHash (file));
-    }
-
-    // A mark still waiting was the previous preset's; the manager tells this one's next.
-    modifiedNoticePending.store (false);
+    currentPreset.presetLoaded (file, name);
     updateDisplayedName();
-    rebuildPresetsMenu();
+    menus.rebuildPresetsMenu();
 }
 
 void PluginHeaderComponent::presetDeleted (PresetFileManager* manager, const juce::File& file, const juce::String&)
@@ -665,176 +536,35 @@ void PluginHeaderComponent::presetDeleted (PresetFileManager* manager, const juc
     if (manager == nullptr || manager != presetManager)
         return;
 
-    if (file.getFullPathName() == currentPresetFile)
-    {
-        showNoPreset();
-        modifiedNoticePending.store (false);
+    if (currentPreset.presetDeleted (file))
         updateDisplayedName();
-    }
 
-    rebuildPresetsMenu();
+    menus.rebuildPresetsMenu();
 }
 
 void PluginHeaderComponent::presetDirtyChanged (PresetFileManager* manager, const juce::File& file, bool isModified)
 {
-    // Atomics only: this may run on the audio thread or a host's thread.
-    if (manager == nullptr || manager != presetManager || pathHash (file) != currentPresetHash.load())
-        return;
-
-    pendingModified.store (isModified);
-    modifiedNoticePending.store (true);
+    // Any thread: only kept for the next tick.
+    if (manager != nullptr && manager == presetManager)
+        currentPreset.reportModified (file, isModified);
 }
 
 void PluginHeaderComponent::presetSaved (PresetFileManager* manager, const juce::File&, const juce::String&)
 {
     if (manager != nullptr && manager == presetManager)
-        rebuildPresetsMenu();
+        menus.rebuildPresetsMenu();
 }
 
 void PluginHeaderComponent::presetNameChanged (PresetFileManager* manager, const juce::File&, const juce::File&)
 {
     if (manager != nullptr && manager == presetManager)
-        rebuildPresetsMenu();
+        menus.rebuildPresetsMenu();
 }
 
 void PluginHeaderComponent::bankCreated (PresetFileManager* manager, const juce::File&)
 {
     if (manager != nullptr && manager == presetManager)
-        rebuildPresetsMenu();
-}
-
-//==============================================================================
-void PluginHeaderComponent::rebuildPresetsMenu()
-{
-    presetsMenu.clear();
-    presetsMenu.addItem (saveItemId, TRANS ("Save"), currentPresetIsUpdatable);
-    presetsMenu.addItem (saveAsItemId, TRANS ("Save as") + "...");
-    presetsMenu.addSeparator();
-    presetsMenu.addItem (browseItemId, TRANS ("Browse") + "...");
-    presetsMenu.addItem (freezerItemId, TRANS ("Freezer") + "...");
-
-    presetMenuFiles.clear();
-
-    if (presetManager == nullptr)
-        return;
-
-    PresetsMenuListing::addBanks (
-        *presetManager, presetsMenu, presetMenuFiles, [] (int index) { return firstPresetItemId + index; }, true);
-}
-
-void PluginHeaderComponent::showMenu (juce::PopupMenu& menu, std::function<void (PluginHeaderComponent&, int)> handler)
-{
-    // JUCE places a menu on a display and cannot when there is none (no window system).
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        return;
-
-    auto& name = *presetNameButton;
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&name)
-                             .withMinimumWidth (name.getWidth())
-                             .withStandardItemHeight (juce::jmax (10, (int) (0.8 * name.getHeight())))
-                             .withParentComponent (&editor);
-
-    // The menu may outlive the header (the editor closes while it shows).
-    const ShownMenus::Opening opening (*this);
-    menu.showMenuAsync (options,
-                        [self = juce::Component::SafePointer<PluginHeaderComponent> (this), handler] (int result)
-                        {
-                            if (auto* header = self.getComponent())
-                                handler (*header, result);
-                        });
-}
-
-void PluginHeaderComponent::showPresetsMenu()
-{
-    // Listed afresh: files may have come or gone since the last notification. The result is
-    // read against the files this menu shows, whatever happens to the list meanwhile.
-    rebuildPresetsMenu();
-    showMenu (presetsMenu, [files = presetMenuFiles] (PluginHeaderComponent& header, int result)
-              { header.handlePresetsMenuResult (result, files); });
-}
-
-void PluginHeaderComponent::showClipboardMenu()
-{
-    showMenu (clipboardMenu,
-              [] (PluginHeaderComponent& header, int result) { header.handleClipboardMenuResult (result); });
-}
-
-void PluginHeaderComponent::handlePresetsMenuResult (int result)
-{
-    handlePresetsMenuResult (result, presetMenuFiles);
-}
-
-void PluginHeaderComponent::handlePresetsMenuResult (int result, const juce::StringArray& files)
-{
-    auto& windows = editor.getWindows();
-
-    switch (result)
-    {
-        case 0: break;
-
-        case saveItemId: showUpdateWindow(); break;
-
-        case saveAsItemId:
-            if (auto* window = windows.getSavePresetWindow())
-                window->setWindowVisible (true);
-            break;
-
-        case browseItemId:
-            if (auto* window = windows.getBrowserWindow())
-                window->setWindowVisible (true);
-            break;
-
-        case freezerItemId:
-            if (auto* window = windows.getFreezerWindow())
-                window->setWindowVisible (true);
-            break;
-
-        default:
-            if (presetManager != nullptr && juce::isPositiveAndBelow (result - firstPresetItemId, files.size()))
-                presetManager->loadPresetFile (juce::File (files[result - firstPresetItemId]), &undoManager);
-            break;
-    }
-}
-
-void PluginHeaderComponent::handleClipboardMenuResult (int result)
-{
-    if (presetManager == nullptr)
-        return;
-
-    if (result == copyToClipboardItemId)
-        presetManager->copyStateToClipboard();
-    else if (result == pasteFromClipboardItemId)
-        presetManager->pasteStateFromClipboard();
-}
-
-void PluginHeaderComponent::showUpdateWindow()
-{
-    if (! currentPresetIsUpdatable)
-        return;
-
-    // Centred across the editor, a fifth of the way down (the window is the editor's child).
-    updatePresetWindow.setTopLeftPosition (juce::roundToInt (editor.getWidth() * 0.5 - updatePresetWindow.getWidth() * 0.5),
-                                           juce::roundToInt (editor.getHeight() * 0.2));
-    updatePresetWindow.setWindowVisible (true);
-}
-
-void PluginHeaderComponent::confirmDialogAnswered (ConfirmDialogComponent* dialog, bool firstButtonClicked)
-{
-    if (dialog != &updatePresetDialog)
-        return;
-
-    updatePresetWindow.setWindowVisible (false);
-
-    if (firstButtonClicked || presetManager == nullptr || currentPresetFile.isEmpty())
-        return;
-
-    // Asked again now: while the question showed, the preset may have become a factory one or
-    // its file may have gone; then nothing is written.
-    const juce::File file (currentPresetFile);
-
-    if (isUpdatable (file))
-        presetManager->savePresetToFile (file);
+        menus.rebuildPresetsMenu();
 }
 
 } // namespace mirvak

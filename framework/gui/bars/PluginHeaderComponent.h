@@ -1,43 +1,42 @@
 #pragma once
 
 #include "../../state/PresetFileManagerListener.h"
-#include "../editor/PluginEditor.h"
-#include "../windows/ConfirmDialogComponent.h"
-#include "../windows/NonModalTopWindow.h"
+#include "../core/EditorContext.h"
+#include "CurrentPresetName.h"
+#include "HeaderMenus.h"
+#include "PresetNameButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 
 namespace mirvak
 {
 
 class ABStates;
-class PluginEditor;
 class PluginProcessor;
 class PresetFileManager;
 
 /** The bar across the top of the editor: two logo buttons that open the About window, the
     current preset's name with its modified mark and the arrows to step through presets (shown
-    while the mouse is over the bar), the presets menu (save, save as, browse, freezer and every
-    preset of the user, factory and designers banks), the clipboard menu (right click on the
-    name), undo and redo, and the A/B comparison with its copy button. The editor owns it, gives
-    it the header look and feel and its place; the plugin's editor sets the logos.
+    while the mouse is over the bar), undo and redo, and the A/B comparison with its copy button.
+    A click on the name opens the presets menu, a right click the clipboard menu (HeaderMenus).
+    The editor owns it, gives it the header look and feel and its place; the plugin's editor sets
+    the logos.
 
+    The bar makes its buttons in its colours and has its look and feel lay them out and paint it.
     Preset work goes to the processor's preset manager, undo and redo to its undo manager, and
     the A/B states live in the processor (ABStates), so that switches in the undo history outlive
     the editor. Everything runs on the message thread; the modified mark may be reported from any
-    thread and is shown at the editor's next tick. The arrows follow the mouse as it enters and
-    leaves the bar (no timer of its own: an idle editor wakes its host once per tick only).
+    thread and is shown at the editor's next tick (CurrentPresetName). The arrows follow the mouse
+    as it enters and leaves the bar (no timer of its own: an idle editor wakes its host once per
+    tick only).
 */
 class PluginHeaderComponent : public juce::Component,
                               public juce::Button::Listener,
                               public juce::ChangeListener,
-                              public ConfirmDialogComponent::Listener,
                               public PresetFileManagerListener,
-                              public PluginEditor::TickListener
+                              public EditorContext::TickListener
 {
 public:
     /** How a look and feel builds, lays out and paints the bar. Every framework look and feel
@@ -77,22 +76,7 @@ public:
         virtual juce::Font getPresetNameFont (PluginHeaderComponent& header, juce::TextButton& presetName);
     };
 
-    /** The name of the current preset. A right click opens the clipboard menu, any other click
-        the presets menu. A name too long for the button is shortened, its modified mark kept. */
-    class PresetNameButton : public juce::TextButton
-    {
-    public:
-        explicit PresetNameButton (PluginHeaderComponent& owner);
-
-        using juce::TextButton::clicked;
-        void clicked (const juce::ModifierKeys& modifiers) override;
-        void paintButton (juce::Graphics&, bool isMouseOverButton, bool isButtonDown) override;
-
-    private:
-        PluginHeaderComponent& header;
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetNameButton)
-    };
+    using PresetNameButton = mirvak::PresetNameButton;
 
     /** Presets menu item ids; the preset files follow from firstPresetItemId on, in menu order. */
     enum PresetsMenuItemIds
@@ -114,9 +98,9 @@ public:
     static constexpr int stateButtonsRadioGroupId = 786;
 
     /** What a preset's name gets while it is modified. */
-    static constexpr const char* modifiedMark = " *";
+    static constexpr const char* modifiedMark = CurrentPresetName::modifiedMark;
 
-    PluginHeaderComponent (PluginEditor& editor, PluginProcessor& processor);
+    PluginHeaderComponent (EditorContext& editor, PluginProcessor& processor);
     ~PluginHeaderComponent() override;
 
     /** The logo shapes, drawn in the logo colour; each click on them opens the About window. */
@@ -141,22 +125,23 @@ public:
                                                                    juce::Colour colour);
 
     //==============================================================================
-    const juce::PopupMenu& getPresetsMenu() const noexcept { return presetsMenu; }
-    const juce::PopupMenu& getClipboardMenu() const noexcept { return clipboardMenu; }
+    const juce::PopupMenu& getPresetsMenu() const noexcept { return menus.getPresetsMenu(); }
+    const juce::PopupMenu& getClipboardMenu() const noexcept { return menus.getClipboardMenu(); }
 
     /** The preset files of the presets menu, by item id minus firstPresetItemId. */
-    const juce::StringArray& getPresetMenuFiles() const noexcept { return presetMenuFiles; }
+    const juce::StringArray& getPresetMenuFiles() const noexcept { return menus.getPresetMenuFiles(); }
 
     /** The name shown, with the modified mark when there is one. */
-    const juce::String& getDisplayedName() const noexcept { return displayedName; }
-    const juce::String& getCurrentPresetFile() const noexcept { return currentPresetFile; }
+    const juce::String& getDisplayedName() const noexcept { return currentPreset.getDisplayedName(); }
+    const juce::String& getCurrentPresetFile() const noexcept { return currentPreset.getFile(); }
+    bool isModifiedMarkShown() const noexcept { return currentPreset.isModifiedMarkShown(); }
 
     /** Whether "Save" may overwrite the current preset (a user preset is loaded). */
-    bool canUpdateCurrentPreset() const noexcept { return currentPresetIsUpdatable; }
+    bool canUpdateCurrentPreset() const noexcept { return currentPreset.canUpdate(); }
 
-    bool isUpdateWindowShowing() const { return updatePresetWindow.isVisible(); }
-    NonModalTopWindow& getUpdateWindow() noexcept { return updatePresetWindow; }
-    ConfirmDialogComponent& getUpdateDialog() noexcept { return updatePresetDialog; }
+    bool isUpdateWindowShowing() const { return menus.isUpdateWindowShowing(); }
+    NonModalTopWindow& getUpdateWindow() noexcept { return menus.getUpdateWindow(); }
+    ConfirmDialogComponent& getUpdateDialog() noexcept { return menus.getUpdateDialog(); }
 
     PresetNameButton& getPresetNameButton() noexcept { return *presetNameButton; }
 
@@ -180,7 +165,6 @@ public:
 
     void buttonClicked (juce::Button*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void confirmDialogAnswered (ConfirmDialogComponent* dialog, bool firstButtonClicked) override;
 
     void presetLoaded (PresetFileManager*, const juce::File& file, const juce::String& name) override;
     void presetDeleted (PresetFileManager*, const juce::File& file, const juce::String& name) override;
@@ -213,20 +197,10 @@ private:
     void updateStateButtons();
     void switchActiveState();
 
-    void showNoPreset();
+    /** Puts the current preset's name, as it is to be shown, on the name button. */
     void updateDisplayedName();
-    void applyPendingModifiedMark();
-    bool isInReadOnlyBank (const juce::File& file) const;
-    bool isUpdatable (const juce::File& file) const;
 
-    void rebuildPresetsMenu();
-    void handlePresetsMenuResult (int result, const juce::StringArray& files);
-    void showMenu (juce::PopupMenu& menu, std::function<void (PluginHeaderComponent&, int)> handler);
-    void showUpdateWindow();
-
-    static juce::int64 pathHash (const juce::File& file) noexcept;
-
-    PluginEditor& editor;
+    EditorContext& editor;
     PluginProcessor& processor;
     juce::UndoManager& undoManager;
     PresetFileManager* const presetManager; // the ordinary presets' manager; null only before the processor is initialised
@@ -237,26 +211,10 @@ private:
     std::unique_ptr<juce::Button> previousPresetButton, nextPresetButton, undoButton, redoButton;
     std::unique_ptr<juce::Button> stateAButton, stateBButton, copyStateButton;
     std::unique_ptr<PresetNameButton> presetNameButton;
-
-    juce::PopupMenu presetsMenu, clipboardMenu;
-    juce::StringArray presetMenuFiles;
-
-    bool currentPresetIsUpdatable = false;
-    juce::String currentPresetFile;
-    juce::String presetName; // without the modified mark
-    bool modifiedMarkShown = false;
-    juce::String displayedName;     // presetName and, while shown, the mark
     bool refreshingColours = false; // colourChanged sets colours of its own
 
-    // The modified mark as reported from any thread, shown at the next tick. The current preset is
-    // compared by a hash of its path, which the reporting thread can read without a lock.
-    std::atomic<juce::int64> currentPresetHash { 0 };
-    std::atomic<bool> pendingModified { false }, modifiedNoticePending { false };
-
-    // The "Save" confirmation; the window borrows the dialog and the constrainer.
-    ConfirmDialogComponent updatePresetDialog;
-    juce::ComponentBoundsConstrainer updateWindowConstrainer;
-    NonModalTopWindow updatePresetWindow;
+    CurrentPresetName currentPreset;
+    HeaderMenus menus; // last: its "Save" window goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginHeaderComponent)
 };

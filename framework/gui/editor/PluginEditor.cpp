@@ -8,9 +8,11 @@
 #include "../lookandfeel/PluginHeaderLookAndFeel.h"
 #include "../lookandfeel/PluginWindowsLookAndFeel.h"
 #include "../lookandfeel/SharedLookAndFeel.h"
+#include "../presets/SavePresetWindow.h"
 #include "../widgets/PluginWidget.h"
 #include "../widgets/ShownMenus.h"
-#include "../windows/PluginWindows.h"
+#include "../windows/NonModalTopWindow.h"
+#include "PluginWindows.h"
 
 #include <limits>
 
@@ -284,6 +286,28 @@ void PluginEditor::setMidiLearnActive (bool active)
 
     for (auto* widget : widgets)
         widget->setMidiLearnMode (active);
+}
+
+void PluginEditor::showWindow (Window window)
+{
+    NonModalTopWindow* shown = nullptr;
+
+    switch (window)
+    {
+        case Window::savePreset: shown = windows->getSavePresetWindow(); break;
+        case Window::presetsBrowser: shown = windows->getBrowserWindow(); break;
+        case Window::freezer: shown = windows->getFreezerWindow(); break;
+        case Window::saveMidiPreset: shown = windows->getSaveMidiPresetWindow(); break;
+        case Window::midiPresetsBrowser: shown = windows->getMidiBrowserWindow(); break;
+    }
+
+    if (shown != nullptr)
+        shown->setWindowVisible (true);
+}
+
+void PluginEditor::showAboutWindow (int tabIndex)
+{
+    windows->showAboutWindow (tabIndex);
 }
 
 void PluginEditor::closeWidgetPopups()

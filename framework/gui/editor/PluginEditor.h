@@ -1,8 +1,9 @@
 #pragma once
 
 #include "../../services/UpdateChecker.h"
+#include "../core/EditorContext.h"
+#include "../core/PluginMoveDetector.h"
 #include "../windows/UpdateChangeLogComponent.h"
-#include "PluginMoveDetector.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -26,7 +27,8 @@ class PluginWindows;
 /** The frame every editor of the framework shares: header and footer bars around the plugin's own
     panel, the framework windows, the change-log overlay, the update check, a resizable window with
     a fixed aspect ratio that always fits the screen, hi-res drawing on 2x displays, the 40 ms
-    refresh of all parameter widgets and their MIDI-learn mode.
+    refresh of all parameter widgets and their MIDI-learn mode. It is the EditorContext of every
+    part inside it.
 
     A derived editor supplies the addresses, size limits and aspect ratio, builds its panel,
     registers every parameter widget with addWidget(), lays out header, panel and footer in its
@@ -34,6 +36,7 @@ class PluginWindows;
     The processor calls initialiseEditor() right after constructing the derived editor.
 */
 class PluginEditor : public juce::AudioProcessorEditor,
+                     public EditorContext,
                      public UpdateChecker::Listener,
                      public UpdateChangeLogComponent::Listener,
                      public juce::FileDragAndDropTarget,
@@ -41,16 +44,6 @@ class PluginEditor : public juce::AudioProcessorEditor,
                      private juce::Timer
 {
 public:
-    /** Work a panel does at every 40 ms tick of the editor, on the message thread. The panels
-        share the editor's timer rather than running their own: an idle editor wakes its host's
-        message loop once per tick, not once per panel. */
-    class TickListener
-    {
-    public:
-        virtual ~TickListener() = default;
-        virtual void editorTick() = 0;
-    };
-
     struct SizeLimits
     {
         int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
@@ -79,20 +72,26 @@ public:
     /** Width ÷ height; 0 or less for no fixed ratio. */
     virtual double getFixedAspectRatio() const = 0;
 
-    /** Switches all registered widgets into or out of MIDI-learn mode (disabling them while it
-        lasts). */
-    virtual void setMidiLearnActive (bool active);
+    //==============================================================================
+    juce::Component& getEditorComponent() noexcept override { return *this; }
+    PluginProcessor& getPluginProcessor() const noexcept override { return pluginProcessor; }
 
-    /** True between setMidiLearnActive (true) and (false): panels leave enablement alone then. */
-    bool isMidiLearnActive() const noexcept { return midiLearnActive; }
+    /** A derived editor that overrides it calls this one first. */
+    void setMidiLearnActive (bool active) override;
+    bool isMidiLearnActive() const noexcept override { return midiLearnActive; }
+
+    void showWindow (Window window) override;
+    void showAboutWindow (int tabIndex) override;
+
+    bool getCheckVersionOnStartup() const noexcept override { return checkVersionOnStartup; }
+    void setCheckVersionOnStartup (bool shouldCheck) override;
 
     /** Refreshes every widget whose parameter changed, as the 40 ms timer does (a snapshot tool
         that runs no timers calls it). */
     void refreshWidgets();
 
-    /** Panels that follow their parameters at every tick (they unregister when destroyed). */
-    void addTickListener (TickListener* listener) { tickListeners.add (listener); }
-    void removeTickListener (TickListener* listener) { tickListeners.remove (listener); }
+    void addTickListener (TickListener* listener) override { tickListeners.add (listener); }
+    void removeTickListener (TickListener* listener) override { tickListeners.remove (listener); }
 
     /** One tick: the widgets, then the panels (tests and the snapshot tool call it directly). */
     void tick();
@@ -102,8 +101,7 @@ public:
     virtual void setHiResUI (bool /*shouldBeHiRes*/) {}
 
     //==============================================================================
-    /** Registers a parameter widget (once, by the panel that built it). */
-    void addWidget (PluginWidget* widget);
+    void addWidget (PluginWidget* widget) override;
     const std::vector<PluginWidget*>& getWidgets() const noexcept { return widgets; }
 
     /** Closes every widget's MIDI-learn box and value bubble. */
@@ -112,9 +110,6 @@ public:
     void showChangeLog (bool show);
     bool isShowingChangeLog() const;
 
-    bool getCheckVersionOnStartup() const noexcept { return checkVersionOnStartup; }
-    void setCheckVersionOnStartup (bool shouldCheck);
-
     /** The size to open at: the size stored in the processor (a host state may hold anything) or
         the given default, limited to the size limits and, when there is one, to the ratio. */
     juce::Rectangle<int> getInitialBounds (int defaultWidth, int defaultHeight) const;
@@ -122,7 +117,6 @@ public:
     bool isHiResUI() const noexcept { return hiResUI; }
     bool isHiResAllowed() const noexcept { return allowHiResUI; }
 
-    PluginProcessor& getPluginProcessor() const noexcept { return pluginProcessor; }
     PluginHeaderComponent& getHeader() const noexcept { return *header; }
     PluginFooterComponent& getFooter() const noexcept { return *footer; }
     PluginWindows& getWindows() const noexcept { return *windows; }
@@ -134,9 +128,6 @@ public:
     PluginWindowsLookAndFeel& getWindowsLookAndFeel() const noexcept { return *windowsLookAndFeel; }
     AboutAndPrefsLookAndFeel& getAboutLookAndFeel() const noexcept { return *aboutLookAndFeel; }
     juce::ComponentBoundsConstrainer& getBoundsConstrainer() noexcept { return constrainer; }
-
-    /** The zero-size child that framework windows leave enabled while they disable the others. */
-    static constexpr const char* dialogWorkaroundName = "dialogWorkaroundTb";
 
     //==============================================================================
     void focusLost (FocusChangeType) override;

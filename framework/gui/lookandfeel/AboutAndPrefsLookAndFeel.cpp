@@ -1,6 +1,6 @@
 #include "AboutAndPrefsLookAndFeel.h"
 
-#include "MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 
 namespace mirvak
 {

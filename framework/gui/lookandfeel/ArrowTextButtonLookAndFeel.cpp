@@ -1,7 +1,7 @@
 #include "ArrowTextButtonLookAndFeel.h"
 
+#include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "MirvakColourIds.h"
 
 namespace mirvak
 {

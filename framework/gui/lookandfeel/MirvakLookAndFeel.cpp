@@ -1,15 +1,16 @@
 #include "MirvakLookAndFeel.h"
 
-#include "../editor/PluginEditor.h"
+#include "../core/EditorContext.h"
+#include "../core/MirvakColourIds.h"
 #include "FolderIcons.h"
-#include "MirvakColourIds.h"
+#include "MirvakColourScheme.h"
 #include "MirvakLookAndFeel_DocumentWindowButton.h"
+#include "TooltipBubbleLookAndFeel.h"
 
 #include <MirvakFonts.h>
 
 #include <cmath>
 #include <mutex>
-#include <utility>
 
 namespace mirvak
 {
@@ -99,93 +100,7 @@ MirvakLookAndFeel::MirvakLookAndFeel()
       midiFolderImage (sharedResources->midiFolder),
       waveFolderImage (sharedResources->waveFolder)
 {
-    using namespace ColourIds;
-    using FPB = FilledPathButton;
-
-    // clang-format off
-    const std::pair<int, juce::uint32> scheme[] {
-        { arrowTextButtonTextOver,                                    0xff9babda },
-        { popupMenuSectionHeaderBackground,                           0xff555555 },
-        { juce::TextButton::buttonColourId,                           0xff808080 },
-        { juce::TextButton::buttonOnColourId,                         0xff808080 },
-        { juce::TextButton::textColourOffId,                          0xff9c9c9c },
-        { juce::TextButton::textColourOnId,                           0xffa56b2a },
-        { juce::DrawableButton::backgroundColourId,                   0x00000000 },
-        { juce::DrawableButton::backgroundOnColourId,                 0x00000000 },
-        { juce::TooltipWindow::textColourId,                          0xffd3d3d3 },
-        { juce::TooltipWindow::outlineColourId,                       0xff808080 },
-        { juce::TooltipWindow::backgroundColourId,                    0xff000000 },
-        { juce::BubbleComponent::backgroundColourId,                  0xff000000 },
-        { juce::BubbleComponent::outlineColourId,                     0xff808080 },
-        { juce::Slider::rotarySliderFillColourId,                     0xffa56b2a },
-        { juce::Slider::textBoxTextColourId,                          0xff949494 },
-        { juce::Slider::textBoxHighlightColourId,                     0xff9babda },
-        { juce::TextEditor::focusedOutlineColourId,                   0xff9babda },
-        { juce::TabbedComponent::backgroundColourId,                  0x00000000 },
-        { juce::TabbedButtonBar::tabTextColourId,                     0xff555555 },
-        { juce::TabbedButtonBar::frontTextColourId,                   0xff000000 },
-        { juce::TabbedButtonBar::tabOutlineColourId,                  0xff555555 },
-        { juce::DirectoryContentsDisplayComponent::highlightColourId, 0xff9babda },
-        { juce::DirectoryContentsDisplayComponent::textColourId,      0xff000000 },
-        { presetsFactoryTabBackground,                                0xffd3d3d3 },
-        { presetsUserTabBackground,                                   0xffd3d3d3 },
-        { presetsRecentTabBackground,                                 0xffd3d3d3 },
-        { confirmDialogBackground,                                    0xffd3d3d3 },
-        { confirmDialogText,                                          0xff000000 },
-        { presetsTableBackground,                                     0xffd3d3d3 },
-        { presetsTableSelectedRow,                                    0xff9babda },
-        { presetsTableEvenRow,                                        0xffdedede },
-        { presetsTableOddRow,                                         0xffd5d5d5 },
-        { presetsTableHoveredRow,                                     0xffb7c3e4 },
-        { presetsTableOddRowText,                                     0xff000000 },
-        { presetsTableEvenRowText,                                    0xff000000 },
-        { presetsTableHoveredOddRowText,                              0xff000000 },
-        { presetsTableHoveredEvenRowText,                             0xff000000 },
-        { presetInfoBackground,                                       0xffd3d3d3 },
-        { presetInfoLabelText,                                        0xff555555 },
-        { presetInfoEditorText,                                       0xff000000 },
-        { juce::ResizableWindow::backgroundColourId,                  0xffd3d3d3 },
-        { aboutText,                                                  0xff000000 },
-        { aboutBackground,                                            0xffd3d3d3 },
-        { changeLogBackground,                                        0xffd3d3d3 },
-        { changeLogText,                                              0xff000000 },
-        { midiLearnPanelText,                                         0xffd3d3d3 },
-        { midiLearnDeleteIcon,                                        0xff808080 },
-        { midiLearnDeleteIconOver,                                    0xffd3d3d3 },
-        { midiLearnDeleteIconDown,                                    0xff555555 },
-        { barBackground,                                              0xff000000 },
-        { barEdgeLine,                                                0xff333333 },
-        { headerLogo,                                                 0xff8b8b8b },
-        { barIconOver,                                                0xffa4a4a4 },
-        { barMain,                                                    0xffa56b2a },
-        { headerPresetArrows,                                         0xff808080 },
-        { barPresetNameText,                                          0xff969696 },
-        { barIcon,                                                    0xff808080 },
-        { footerStopLearnBlink,                                       0xffa56b2a },
-        { windowsTabBackground,                                       0xffd3d3d3 },
-        { tooltipDisplayBackground,                                   0x00000000 },
-        { tooltipDisplayText,                                         0xffd3d3d3 },
-        { buttonsListBoxBackground,                                   0x00000000 },
-        { juce::PopupMenu::highlightedTextColourId,                   0xffa56b2a },
-        { midiLearnOverlayActive,                                     0xffcd853f },
-        { midiLearnOverlay,                                           0xff9babda },
-        { savePresetBackground,                                       0x00ffffff },
-        { savePresetLabelText,                                        0xff000000 },
-        { displayTextBackground,                                      0xffcacaca },
-        { displayTextText,                                            0xff000000 },
-        { FPB::backgroundDownColourId,                                0xff555555 },
-        { FPB::backgroundNormalColourId,                              0xff555555 },
-        { FPB::backgroundOverColourId,                                0xff555555 },
-        { FPB::pathOnColourId,                                        0xffffa500 },
-        { FPB::pathNormalColourId,                                    0xffd3d3d3 },
-        { FPB::pathOverColourId,                                      0xffadd8e6 },
-        { dropDownListButton,                                         0xff808080 },
-        { dropDownListText,                                           0xff9c9c9c },
-    };
-    // clang-format on
-
-    for (const auto& [id, argb] : scheme)
-        setColour (id, juce::Colour (argb));
+    MirvakColourScheme::apply (*this, MirvakColourScheme::Style::base);
 }
 
 MirvakLookAndFeel::~MirvakLookAndFeel() = default;
@@ -812,18 +727,23 @@ void MirvakLookAndFeel::drawMidiLearnOverlay (juce::Graphics& g, PluginWidget& w
 
 int MirvakLookAndFeel::getMidiLearnBoxWidth (PluginWidget& widget)
 {
-    if (const auto* editor = widget.findParentComponentOfClass<PluginEditor>())
-        return juce::jmax (80, juce::roundToInt (0.1 * editor->getWidth()));
+    if (auto* editor = EditorContext::findFor (widget))
+        return juce::jmax (80, juce::roundToInt (0.1 * editor->getEditorComponent().getWidth()));
 
     return 80;
 }
 
 int MirvakLookAndFeel::getMidiLearnBoxHeight (PluginWidget& widget)
 {
-    if (const auto* editor = widget.findParentComponentOfClass<PluginEditor>())
-        return juce::jmax (20, juce::roundToInt (0.025 * editor->getWidth()));
+    if (auto* editor = EditorContext::findFor (widget))
+        return juce::jmax (20, juce::roundToInt (0.025 * editor->getEditorComponent().getWidth()));
 
     return 20;
+}
+
+std::unique_ptr<juce::LookAndFeel> MirvakLookAndFeel::createValueBubbleLookAndFeel (PluginWidget&)
+{
+    return std::make_unique<TooltipBubbleLookAndFeel>();
 }
 
 //==============================================================================
@@ -870,8 +790,8 @@ void MirvakLookAndFeel::drawFilledPathButton (juce::Graphics& g, FilledPathButto
 //==============================================================================
 juce::Font MirvakLookAndFeel::getBubbleFont (PopupBubbleComponent&, juce::Component& owner)
 {
-    if (const auto* editor = owner.findParentComponentOfClass<PluginEditor>())
-        return juce::Font (fontHeightForEditor (editor->getHeight()));
+    if (auto* editor = EditorContext::findFor (owner))
+        return juce::Font (fontHeightForEditor (editor->getEditorComponent().getHeight()));
 
     return juce::Font (20.0f);
 }

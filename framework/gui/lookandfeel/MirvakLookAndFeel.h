@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../bars/MidiCCLearnComponent.h"
 #include "../bars/PluginFooterComponent.h"
 #include "../bars/PluginHeaderComponent.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 #include "../presets/PresetInfoComponent.h"
 #include "../presets/PresetsBrowserTabbedComponent.h"
 #include "../presets/PresetsFreezerComponent.h"
@@ -13,6 +13,7 @@
 #include "../windows/ButtonsListBox.h"
 #include "../windows/ConfirmDialogComponent.h"
 #include "../widgets/FilledPathButton.h"
+#include "../widgets/MidiCCLearnComponent.h"
 #include "../widgets/PluginWidget.h"
 #include "../widgets/ShownMenus.h"
 
@@ -25,16 +26,17 @@ namespace mirvak
 {
 
 /** The root of the framework's look and feel family: one typeface for all text, the framework's
-    colour scheme (JUCE's colour ids and the framework's own, see MirvakColourIds.h), and the
+    colour scheme (MirvakColourScheme, over JUCE's colour ids and the framework's own), and the
     drawing of pop-up menus, tooltips, bubbles, table headers, file rows, window buttons, the
-    corner resizer, call-out boxes and resizer bars. It implements every framework component's
-    MirvakLookAndFeelMethods with a default; a component finds them by a dynamic cast of its look
-    and feel and falls back to its own default when the cast fails.
+    corner resizer, call-out boxes and resizer bars. It implements FrameworkLookAndFeelMethods and
+    every framework component's MirvakLookAndFeelMethods with a default; a component finds them by
+    a dynamic cast of its look and feel and falls back to its own default when the cast fails.
 
     Fonts scale with editorHeight, which each editor stores into its own look and feels on every
     resize; hiRes makes outlines half as thick for 2x displays.
 */
 class MirvakLookAndFeel : public juce::LookAndFeel_V3,
+                          public FrameworkLookAndFeelMethods,
                           public AboutComponent::MirvakLookAndFeelMethods,
                           public SavePresetComponent::MirvakLookAndFeelMethods,
                           public PresetsFreezerComponent::MirvakLookAndFeelMethods,
@@ -61,7 +63,7 @@ public:
 
     /** Hi-res drawing: outlines half as thick and inset by a quarter pixel. */
     void setHiRes (bool shouldBeHiRes) noexcept { hiRes = shouldBeHiRes; }
-    bool isHiRes() const noexcept { return hiRes; }
+    bool isHiRes() const noexcept override { return hiRes; }
 
     /** The three faces every font resolves to (the monospaced placeholder excepted). */
     juce::Typeface::Ptr getPlainTypeface() const noexcept { return plainTypeface; }
@@ -81,7 +83,8 @@ public:
     //==============================================================================
     /** Rounded-rectangle outline that stays crisp: inset 0.25 and thickness 0.5 in hi-res,
         inset 0.5 and thickness 1 otherwise. */
-    void drawHiResRoundedRectangle (float cornerSize, juce::Graphics& g, float x, float y, float width, float height) const;
+    void drawHiResRoundedRectangle (float cornerSize, juce::Graphics& g, float x, float y, float width,
+                                    float height) const override;
 
     /** The same outline as a stroked path in which only the flagged corners are rounded. */
     void strokeHiResRoundedShape (float cornerSize, juce::Graphics& g, float x, float y, float width, float height,
@@ -152,6 +155,9 @@ public:
     void drawMidiLearnOverlay (juce::Graphics&, PluginWidget&, bool isMouseOver, bool isLearning) override;
     int getMidiLearnBoxWidth (PluginWidget&) override;
     int getMidiLearnBoxHeight (PluginWidget&) override;
+
+    /** A TooltipBubbleLookAndFeel. */
+    std::unique_ptr<juce::LookAndFeel> createValueBubbleLookAndFeel (PluginWidget&) override;
 
     void drawFilledPathButton (juce::Graphics&, FilledPathButton&, bool isMouseOver, bool isButtonDown, int leftInset,
                                int topInset, int rightInset, int bottomInset) override;

@@ -1,6 +1,6 @@
 #include "PluginHeaderLookAndFeel.h"
 
-#include "MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 
 namespace mirvak
 {

@@ -1,7 +1,7 @@
 #include "PluginWindowsLookAndFeel.h"
 
+#include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "MirvakColourIds.h"
 
 #include <utility>
 

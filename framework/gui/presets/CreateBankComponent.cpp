@@ -2,8 +2,8 @@
 #include "SavePresetComponent.h"
 
 #include "../../services/PlatformFolders.h"
-#include "../lookandfeel/MirvakColourIds.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../core/MirvakColourIds.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 
 namespace mirvak
 {
@@ -94,8 +94,7 @@ void CreateBankComponent::paint (juce::Graphics& g)
     if (getHeight() <= 0 || getWidth() <= 0)
         return;
 
-    auto* lf = dynamic_cast<MirvakLookAndFeel*> (&getLookAndFeel());
-    const float thickness = lf != nullptr && lf->isHiRes() ? 0.5f : 1.0f;
+    const float thickness = FrameworkLookAndFeelMethods::isHiResFor (*this) ? 0.5f : 1.0f;
     const auto area = getLocalBounds().toFloat().reduced (thickness * 0.5f);
     const float corner = juce::jmin (4.0f, area.getHeight() * 0.5f, area.getWidth() * 0.5f);
 

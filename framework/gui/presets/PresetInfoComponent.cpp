@@ -1,5 +1,5 @@
 #include "PresetInfoComponent.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 
 namespace mirvak
 {

@@ -1,5 +1,5 @@
 #include "PresetsBanksTreeComponent.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 
 #include <cstdlib>
 #include <map>
@@ -276,7 +276,7 @@ void PresetsBanksTreeComponent::paint (juce::Graphics& g)
     g.setColour (findColour (juce::TextEditor::outlineColourId));
     g.drawRect (getLocalBounds(), 1);
 
-    if (auto* lf = dynamic_cast<MirvakLookAndFeel*> (&getLookAndFeel()); lf != nullptr && lf->isHiRes())
+    if (FrameworkLookAndFeelMethods::isHiResFor (*this))
     {
         g.setColour (findColour (juce::TreeView::backgroundColourId));
         g.drawRect (getLocalBounds().toFloat().reduced (0.25f), 0.5f);

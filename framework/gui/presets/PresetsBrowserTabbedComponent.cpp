@@ -1,8 +1,8 @@
 #include "PresetsBrowserTabbedComponent.h"
-#include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakColourIds.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
 #include "../../state/PresetFileManager.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
+#include "../core/MirvakColourIds.h"
+#include "../icons/FrameworkIcons.h"
 
 namespace mirvak
 {
@@ -17,6 +17,12 @@ namespace
         icon->setPath (FrameworkIcons::deleteIcon());
         icon->setFill (colour);
         return icon;
+    }
+
+    /** The component's look and feel when it is a framework one, nullptr for a foreign one. */
+    juce::LookAndFeel* frameworkLookAndFeelOf (const juce::Component& component)
+    {
+        return FrameworkLookAndFeelMethods::find (component) != nullptr ? &component.getLookAndFeel() : nullptr;
     }
 }
 
@@ -128,7 +134,7 @@ int PresetsBrowserTabbedComponent::addBankTab (const juce::File& folder, const j
     tab->setUndoManager (undoManager);
     tab->getTable().onDeleteRequested = [this] (const juce::File& file) { askToDeletePreset (file); };
 
-    if (auto* lf = dynamic_cast<MirvakLookAndFeel*> (&getLookAndFeel()))
+    if (auto* lf = frameworkLookAndFeelOf (*this))
         tab->setLookAndFeel (lf);
 
     tab->setBankFolder (folder);
@@ -357,7 +363,7 @@ void PresetsBrowserTabbedComponent::lookAndFeelChanged()
 
     // Only the current tab is a child; the others would not hear of the look and feel, and would
     // ask the default one for the framework's colours. A foreign look and feel is not handed on.
-    auto* lf = dynamic_cast<MirvakLookAndFeel*> (&getLookAndFeel());
+    auto* lf = frameworkLookAndFeelOf (*this);
     recentComponent.setLookAndFeel (lf);
 
     for (auto* tab : bankTabs)

@@ -1,23 +1,14 @@
 #include "PresetsTable.h"
-#include "../editor/PluginEditor.h"
-#include "../lookandfeel/MirvakColourIds.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
-#include "../widgets/ShownMenus.h"
 #include "../../processor/PluginProcessor.h"
 #include "../../services/PlatformFolders.h"
 #include "../../state/PresetFileManager.h"
+#include "../core/EditorContext.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
+#include "../core/MirvakColourIds.h"
+#include "../widgets/ShownMenus.h"
 
 namespace mirvak
 {
-
-namespace
-{
-    bool isHiRes (const juce::Component& c)
-    {
-        auto* lf = dynamic_cast<MirvakLookAndFeel*> (&c.getLookAndFeel());
-        return lf != nullptr && lf->isHiRes();
-    }
-}
 
 //==============================================================================
 void PresetsTable::MirvakLookAndFeelMethods::drawPresetsTableRowBackground (PresetsTableModel& model, juce::Graphics& g,
@@ -87,7 +78,7 @@ juce::UndoManager* PresetsTable::getUndoManager() const
     if (undoManager != nullptr)
         return undoManager;
 
-    if (auto* editor = findParentComponentOfClass<PluginEditor>())
+    if (auto* editor = EditorContext::findFor (*this))
         return &editor->getPluginProcessor().getUndoManager();
 
     return nullptr;
@@ -250,7 +241,7 @@ void PresetsTable::paint (juce::Graphics& g)
     g.setColour (outline);
     g.drawRect (getLocalBounds(), 1);
 
-    if (isHiRes (*this))
+    if (FrameworkLookAndFeelMethods::isHiResFor (*this))
     {
         g.setColour (outline.brighter());
         g.drawRect (getLocalBounds().toFloat().reduced (0.25f), 0.5f);

@@ -1,6 +1,6 @@
 #include "PresetsTableModel.h"
 #include "PresetsTable.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 
 namespace mirvak
 {

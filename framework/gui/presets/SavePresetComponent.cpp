@@ -2,7 +2,7 @@
 
 #include "../../services/PlatformFolders.h"
 #include "../../state/PresetFileManager.h"
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 
 #include <array>
 

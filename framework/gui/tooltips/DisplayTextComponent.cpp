@@ -1,5 +1,5 @@
 #include "DisplayTextComponent.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 
 namespace mirvak
 {
@@ -36,7 +36,7 @@ void DisplayTextComponent::paint (juce::Graphics& g)
 
     g.setColour (findColour (juce::TextEditor::outlineColourId));
 
-    if (auto* lf = dynamic_cast<MirvakLookAndFeel*> (&getLookAndFeel()))
+    if (auto* lf = FrameworkLookAndFeelMethods::find (*this))
         lf->drawHiResRoundedRectangle (2.0f, g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight());
     else
         g.drawRoundedRectangle (area, 2.0f, 1.0f);

@@ -1,5 +1,5 @@
 #include "TooltipDisplayComponent.h"
-#include "../editor/PluginMoveDetector.h"
+#include "../core/PluginMoveDetector.h"
 
 namespace mirvak
 {

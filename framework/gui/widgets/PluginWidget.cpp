@@ -1,10 +1,9 @@
 #include "PluginWidget.h"
 
 #include "../../processor/PluginProcessor.h"
-#include "../bars/MidiCCLearnComponent.h"
-#include "../editor/PluginEditor.h"
-#include "../lookandfeel/TooltipBubbleLookAndFeel.h"
+#include "../core/EditorContext.h"
 #include "../tooltips/PopupBubbleComponent.h"
+#include "MidiCCLearnComponent.h"
 
 namespace mirvak
 {
@@ -48,7 +47,6 @@ PluginWidget::PluginWidget (PluginProcessor& processorToUse, const juce::String&
     }
 
     midiMapper = &processor.getMidiMapper();
-    bubbleLookAndFeel = std::make_unique<TooltipBubbleLookAndFeel>();
     setName ("Widget" + parameterId);
 }
 
@@ -192,7 +190,8 @@ void PluginWidget::openMidiLearnBox()
 
     panel->setSize (width, height);
 
-    auto* editor = findParentComponentOfClass<PluginEditor>();
+    auto* context = EditorContext::findFor (*this);
+    auto* editor = context != nullptr ? &context->getEditorComponent() : nullptr;
     const auto area = editor != nullptr ? editor->getLocalArea (this, getLocalBounds()) : getScreenBounds();
     auto* box = new OwningCallOutBox (std::move (panel), area, editor);
     box->setVisible (true);
@@ -262,8 +261,21 @@ void PluginWidget::mouseEnter (const juce::MouseEvent&)
 
     if (valueBubble == nullptr)
     {
+        // The bubbles' look comes from the widget's look and feel, once, with the first bubble.
+        if (auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel()))
+        {
+            if (bubbleLookAndFeel == nullptr)
+            {
+                bubbleLookAndFeel = methods->createValueBubbleLookAndFeel (*this);
+                copyBubbleColours();
+            }
+        }
+
         valueBubble = std::make_unique<PopupBubbleComponent> (*this);
-        valueBubble->setLookAndFeel (bubbleLookAndFeel.get());
+
+        if (bubbleLookAndFeel != nullptr)
+            valueBubble->setLookAndFeel (bubbleLookAndFeel.get());
+
         valueBubble->addMouseListener (this, true);
         valueBubble->addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses);
         valueBubble->startHoverDelay();
@@ -308,6 +320,14 @@ void PluginWidget::deleteBubble()
 void PluginWidget::lookAndFeelChanged()
 {
     // The bubble's look follows the widget's look and feel.
+    copyBubbleColours();
+}
+
+void PluginWidget::copyBubbleColours()
+{
+    if (bubbleLookAndFeel == nullptr)
+        return;
+
     for (int id : { (int) juce::BubbleComponent::backgroundColourId, (int) juce::BubbleComponent::outlineColourId,
                     (int) juce::TooltipWindow::textColourId })
         bubbleLookAndFeel->setColour (id, findColour (id));

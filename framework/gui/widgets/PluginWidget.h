@@ -13,9 +13,7 @@ namespace mirvak
 
 class PluginProcessor;
 class ParamsMidiMapper;
-class PluginEditor;
 class PopupBubbleComponent;
-class TooltipBubbleLookAndFeel;
 
 /** The base of every control bound to a parameter: it listens to its parameter, shows its value
     in a hover bubble and takes part in MIDI learn.
@@ -40,6 +38,10 @@ public:
         virtual void drawMidiLearnOverlay (juce::Graphics& g, PluginWidget& widget, bool isMouseOver, bool isLearning) = 0;
         virtual int getMidiLearnBoxWidth (PluginWidget& widget) = 0;
         virtual int getMidiLearnBoxHeight (PluginWidget& widget) = 0;
+
+        /** The look and feel of the widget's value bubble; the widget owns it and copies its own
+            bubble colours into it. */
+        virtual std::unique_ptr<juce::LookAndFeel> createValueBubbleLookAndFeel (PluginWidget& widget) = 0;
     };
 
     PluginWidget (PluginProcessor& processor, const juce::String& parameterId);
@@ -120,6 +122,7 @@ private:
 
     void endLearning();
     void deleteBubble();
+    void copyBubbleColours();
 
     PluginProcessor& processor;
     std::atomic<bool> refreshPending { true };
@@ -136,7 +139,7 @@ private:
     // Held as a plain Component: while the box is being deleted it is no CallOutBox any more, and
     // a SafePointer to the derived type would already read null when the box reports its deletion.
     juce::Component::SafePointer<juce::Component> callOutBox;
-    std::unique_ptr<TooltipBubbleLookAndFeel> bubbleLookAndFeel; // declared before the bubble: outlives it
+    std::unique_ptr<juce::LookAndFeel> bubbleLookAndFeel; // declared before the bubble: outlives it
     std::unique_ptr<PopupBubbleComponent> valueBubble;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginWidget)

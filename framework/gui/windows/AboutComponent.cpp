@@ -1,7 +1,7 @@
 #include "AboutComponent.h"
 
+#include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "../lookandfeel/MirvakColourIds.h"
 #include "FindColourOr.h"
 
 #include <utility>

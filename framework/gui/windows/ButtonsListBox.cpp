@@ -1,6 +1,6 @@
 #include "ButtonsListBox.h"
 
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "FindColourOr.h"
 
 namespace mirvak

@@ -1,6 +1,6 @@
 #include "ConfirmDialogComponent.h"
 
-#include "../lookandfeel/MirvakColourIds.h"
+#include "../core/MirvakColourIds.h"
 #include "FindColourOr.h"
 
 namespace mirvak

@@ -1,7 +1,7 @@
 #include "NonModalTopWindow.h"
 
-#include "../editor/PluginEditor.h"
-#include "../editor/PluginMoveDetector.h"
+#include "../core/EditorContext.h"
+#include "../core/PluginMoveDetector.h"
 
 namespace mirvak
 {
@@ -187,7 +187,7 @@ void NonModalTopWindow::enableOwnerChildren (bool windowShown)
                 child->repaint();
             }
         }
-        else if (child->getName() != PluginEditor::dialogWorkaroundName)
+        else if (child->getName() != EditorContext::dialogWorkaroundName)
         {
             disable (*child);
         }

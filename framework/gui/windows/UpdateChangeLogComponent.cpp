@@ -1,5 +1,5 @@
 #include "UpdateChangeLogComponent.h"
-#include "../lookandfeel/MirvakLookAndFeel.h"
+#include "../core/FrameworkLookAndFeelMethods.h"
 
 namespace mirvak
 {
@@ -34,7 +34,7 @@ void UpdateChangeLogComponent::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, top.darker (0.01f), 0.0f, area.getHeight(), false));
     g.fillRoundedRectangle (area, 4.0f);
 
-    if (auto* lf = dynamic_cast<MirvakLookAndFeel*> (&getLookAndFeel()); lf != nullptr && lf->isHiRes())
+    if (auto* lf = FrameworkLookAndFeelMethods::find (*this); lf != nullptr && lf->isHiRes())
     {
         g.setColour (findColour (juce::TextEditor::outlineColourId));
         lf->drawHiResRoundedRectangle (4.0f, g, 0.0f, 0.0f, area.getWidth(), area.getHeight());

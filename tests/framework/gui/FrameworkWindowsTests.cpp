@@ -8,7 +8,7 @@
 #include "framework/gui/windows/ButtonsListBox.h"
 #include "framework/gui/windows/ConfirmDialogComponent.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
-#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/editor/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"

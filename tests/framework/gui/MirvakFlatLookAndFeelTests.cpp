@@ -4,7 +4,7 @@
 
 #include "WidgetFixtures.h"
 
-#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/lookandfeel/PluginWindowsLookAndFeel.h"
 #include "framework/gui/widgets/Fader.h"
 #include "framework/gui/widgets/FilledPathButton.h"

@@ -2,7 +2,7 @@
 
 #include "framework/gui/lookandfeel/AboutAndPrefsLookAndFeel.h"
 #include "framework/gui/lookandfeel/ArrowTextButtonLookAndFeel.h"
-#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
 #include "framework/gui/lookandfeel/SharedLookAndFeel.h"
 #include "framework/gui/lookandfeel/TooltipBubbleLookAndFeel.h"

@@ -8,7 +8,7 @@
 #include "framework/gui/tooltips/PopupBubbleComponent.h"
 #include "framework/gui/widgets/ShownMenus.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
-#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/editor/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"

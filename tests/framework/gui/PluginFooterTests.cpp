@@ -6,8 +6,8 @@
 
 #include "TestEditor.h"
 
-#include "framework/gui/bars/MidiCCLearnComponent.h"
-#include "framework/gui/lookandfeel/MirvakColourIds.h"
+#include "framework/gui/widgets/MidiCCLearnComponent.h"
+#include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/state/PresetFileManager.h"
 #include "plugin/GroltProcessor.h"

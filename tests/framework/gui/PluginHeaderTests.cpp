@@ -5,7 +5,7 @@
 
 #include "TestEditor.h"
 
-#include "framework/gui/windows/PluginWindows.h"
+#include "framework/gui/editor/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
 #include "support/EditorTicks.h"
 #include "support/SyntheticMouse.h"

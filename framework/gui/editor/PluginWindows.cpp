@@ -1,16 +1,17 @@
 #include "PluginWindows.h"
 
+#include "PluginEditor.h"
+
 #include "../../processor/PluginProcessor.h"
-#include "../editor/PluginEditor.h"
+#include "../core/MirvakColourIds.h"
 #include "../lookandfeel/AboutAndPrefsLookAndFeel.h"
-#include "../lookandfeel/MirvakColourIds.h"
 #include "../lookandfeel/PluginWindowsLookAndFeel.h"
 #include "../presets/PresetsBrowserTabbedComponent.h"
 #include "../presets/PresetsFreezerComponent.h"
 #include "../presets/SavePresetWindow.h"
-#include "AboutComponent.h"
-#include "FindColourOr.h"
-#include "NonModalTopWindow.h"
+#include "../windows/AboutComponent.h"
+#include "../windows/FindColourOr.h"
+#include "../windows/NonModalTopWindow.h"
 
 namespace mirvak
 {

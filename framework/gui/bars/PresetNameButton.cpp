@@ -1,0 +1,73 @@
+#include "PresetNameButton.h"
+
+#include "PluginHeaderComponent.h"
+
+namespace mirvak
+{
+
+namespace
+{
+    /** The name, shortened with "..." until it fits the width, followed by the mark. */
+    juce::String fitName (const juce::String& name, const juce::String& mark, const juce::Font& font, float width)
+    {
+        if (font.getStringWidthFloat (name + mark) <= width)
+            return name + mark;
+
+        for (int keep = name.length() - 1; keep > 0; --keep)
+        {
+            const auto shortened = name.substring (0, keep).trimEnd() + "..." + mark;
+
+            if (font.getStringWidthFloat (shortened) <= width)
+                return shortened;
+        }
+
+        return "..." + mark;
+    }
+}
+
+PresetNameButton::PresetNameButton (PluginHeaderComponent& owner)
+    : juce::TextButton ("presetNameButton"), header (owner)
+{
+}
+
+void PresetNameButton::clicked (const juce::ModifierKeys& modifiers)
+{
+    if (modifiers.isRightButtonDown())
+        header.showClipboardMenu();
+    else
+        header.showPresetsMenu();
+}
+
+void PresetNameButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool isButtonDown)
+{
+    auto& buttonLookAndFeel = getLookAndFeel();
+    buttonLookAndFeel.drawButtonBackground (g, *this, findColour (getToggleState() ? buttonOnColourId : buttonColourId),
+                                            isMouseOverButton, isButtonDown);
+
+    const bool on = getToggleState() || isButtonDown;
+    auto colour = findColour (on ? textColourOnId : textColourOffId, true);
+
+    if (! on && isMouseOverButton)
+        colour = colour.brighter (0.4f);
+
+    if (! isEnabled())
+        colour = colour.withMultipliedAlpha (0.5f);
+
+    auto* methods = dynamic_cast<PluginHeaderComponent::MirvakLookAndFeelMethods*> (&buttonLookAndFeel);
+    const auto font = methods != nullptr ? methods->getPresetNameFont (header, *this)
+                                         : juce::Font (juce::jmax (9.0f, 0.62f * (float) getHeight()));
+
+    // Shortened by hand so that the modified mark stays in view.
+    const auto area = getLocalBounds().reduced (juce::roundToInt (0.3f * font.getHeight()), 0);
+    const auto& shown = getButtonText();
+    const juce::String mark (PluginHeaderComponent::modifiedMark);
+    const bool marked = header.isModifiedMarkShown() && shown.endsWith (mark);
+    const auto name = marked ? shown.dropLastCharacters (mark.length()) : shown;
+
+    g.setFont (font);
+    g.setColour (colour);
+    g.drawText (fitName (name, marked ? mark : juce::String(), font, (float) area.getWidth()), area,
+                juce::Justification::centred, false);
+}
+
+} // namespace mirvak
