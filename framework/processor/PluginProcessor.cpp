@@ -468,16 +468,26 @@ bool PluginProcessor::isRunningAsAax() const noexcept
     return wrapperType == wrapperType_AAX || behaviourWrapper == wrapperType_AAX;
 }
 
+static juce::String productPath()
+{
+    return juce::String (JucePlugin_Manufacturer) + "/" + JucePlugin_Name;
+}
+
 static juce::File productFolder (const juce::File& base)
 {
-    return base.getChildFile (JucePlugin_Manufacturer).getChildFile (JucePlugin_Name);
+    return base.getChildFile (productPath());
+}
+
+static juce::File commonProductFolder()
+{
+    return productFolder (PlatformFolders::getCommonDataFolder (productPath()));
 }
 
 // clang-format off
-juce::File PluginProcessor::getFactoryPresetFolder() const      { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("presets"); }
-juce::File PluginProcessor::getDesignersPresetFolder() const    { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("DesignersPresets"); }
+juce::File PluginProcessor::getFactoryPresetFolder() const      { return commonProductFolder().getChildFile ("presets"); }
+juce::File PluginProcessor::getDesignersPresetFolder() const    { return commonProductFolder().getChildFile ("DesignersPresets"); }
 juce::File PluginProcessor::getUserPresetFolder() const         { return productFolder (PlatformFolders::getUserDataFolder()).getChildFile ("presets"); }
-juce::File PluginProcessor::getFactoryMidiPresetFolder() const  { return productFolder (PlatformFolders::getCommonDataFolder()).getChildFile ("midi"); }
+juce::File PluginProcessor::getFactoryMidiPresetFolder() const  { return commonProductFolder().getChildFile ("midi"); }
 juce::File PluginProcessor::getUserMidiPresetFolder() const     { return productFolder (PlatformFolders::getUserDataFolder()).getChildFile ("midi"); }
 // clang-format on
 

@@ -51,11 +51,47 @@ juce::File PlatformFolders::getUserDataFolder()
     return xdg != juce::File() ? xdg : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
 
-juce::File PlatformFolders::getCommonDataFolder()
+juce::File PlatformFolders::getCommonDataFolder (const juce::String& productPath)
 {
-    const auto substitute = fromEnvironment ("MIRVAK_COMMON_DATA_DIR");
-    return substitute != juce::File() ? substitute
-                                      : juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+    const juce::Array<juce::File> candidates {
+        juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory),
+#if JUCE_LINUX || JUCE_BSD
+        juce::File ("/usr/local/share"),
+        juce::File ("/usr/share"),
+#endif
+    };
+
+    return chooseCommonDataFolder (fromEnvironment ("MIRVAK_COMMON_DATA_DIR"), candidates, productPath);
+}
+
+juce::File PlatformFolders::chooseCommonDataFolder (const juce::File& substitute, const juce::Array<juce::File>& candidates,
+                                                    const juce::String& productPath)
+{
+    if (substitute != juce::File())
+        return substitute;
+
+    const auto holdsAFile = [&] (const juce::File& base)
+    {
+        const auto folder = base.getChildFile (productPath);
+
+        if (! folder.isDirectory())
+            return false;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
+                                                                juce::File::FollowSymlinks::noCycles))
+        {
+            juce::ignoreUnused (entry);
+            return true;
+        }
+
+        return false;
+    };
+
+    for (const auto& base : candidates)
+        if (holdsAFile (base))
+            return base;
+
+    return candidates.isEmpty() ? juce::File() : candidates.getFirst();
 }
 
 juce::String PlatformFolders::toSafeFileName (const juce::String& name)

@@ -10,13 +10,26 @@ namespace mirvak
 /** Where per-user and shared data live on this platform.
 
     The user folder is JUCE's user application data folder (~/.config), or $XDG_CONFIG_HOME when
-    set. The common folder is JUCE's common application data folder (/opt), or the folder named
-    by $MIRVAK_COMMON_DATA_DIR, which packagers and tests use to put the factory banks elsewhere.
+    set. The common folder, which holds the factory banks, is the folder named by
+    $MIRVAK_COMMON_DATA_DIR (tests, special installs); otherwise the first of JUCE's common
+    application data folder (/opt, where an install from source puts the banks), /usr/local/share
+    and /usr/share (where a distribution package puts them) in which the product's own folder
+    holds a file; otherwise JUCE's, as before there were packages.
 */
 struct PlatformFolders
 {
     static juce::File getUserDataFolder();
-    static juce::File getCommonDataFolder();
+
+    /** The common folder for a product whose data lives in productPath inside it (say
+        "Pelmor/Grolt"); the caller appends productPath. */
+    static juce::File getCommonDataFolder (const juce::String& productPath);
+
+    /** The choice getCommonDataFolder makes, from the substitute folder (none when it is
+        juce::File()) and the candidates in order of preference, the first being the fallback.
+        A candidate counts only when its product folder holds a file at any depth: an empty tree
+        is what a plugin leaves where it runs with the rights to create its bank folders. */
+    static juce::File chooseCommonDataFolder (const juce::File& substitute, const juce::Array<juce::File>& candidates,
+                                              const juce::String& productPath);
 
     /** Moves a file or folder to the user's freedesktop trash (~/.local/share/Trash), writing the
         information file that lets file managers restore it. On failure nothing is moved. */
