@@ -1,7 +1,11 @@
 // Loads the built VST3 and LV2 binaries through JUCE's hosting classes, as a host would, and
 // checks what the host sees: the parameters, automation writes, changes the plugin reports
-// itself, and bypass.
+// itself, bypass, and the factory bank in the hosts' preset menus.
+//
+// With GROLT_TEST_INSTALLED_PREFIX set (to /usr, say), the plugins and VST3 presets under test
+// are those a package installed below it, the LV2 one found in the system's LV2 folders.
 
+#include "plugin/GroltProcessor.h"
 #include "support/MessagePump.h"
 #include "support/RunProcess.h"
 #include "support/TempFolder.h"
@@ -12,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace
@@ -38,9 +44,31 @@ namespace
         std::vector<float> values;
     };
 
-    /** Copies the LV2 bundle where JUCE's LV2 hosting looks: $HOME/.lv2 (a temporary HOME). */
+    /** The installed plugins' prefix (GROLT_TEST_INSTALLED_PREFIX), empty for the build's. */
+    juce::String installedPrefix()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("GROLT_TEST_INSTALLED_PREFIX", {});
+    }
+
+    juce::String vst3PluginPath()
+    {
+        const auto prefix = installedPrefix();
+        return prefix.isEmpty() ? juce::String (GROLT_VST3_PATH) : prefix + "/lib/vst3/Grolt.vst3";
+    }
+
+    juce::File vst3PresetFolder()
+    {
+        const auto prefix = installedPrefix();
+        return prefix.isEmpty() ? juce::File (GROLT_VST3_PRESETS_DIR) : juce::File (prefix + "/share/vst3/presets/Pelmor/Grolt");
+    }
+
+    /** Copies the LV2 bundle where JUCE's LV2 hosting looks: $HOME/.lv2 (a temporary HOME). An
+        installed plugin is found in the system's folders instead. */
     void installLv2Bundle()
     {
+        if (installedPrefix().isNotEmpty())
+            return;
+
         const juce::File bundle (GROLT_LV2_BUNDLE_PATH);
         const auto target = juce::File ("~/.lv2").getChildFile (bundle.getFileName());
 
@@ -66,7 +94,7 @@ namespace
             if (format->getName() != kind)
                 continue;
 
-            format->findAllTypesForFile (found, kind == "LV2" ? GROLT_LV2_URI : GROLT_VST3_PATH);
+            format->findAllTypesForFile (found, kind == "LV2" ? juce::String (GROLT_LV2_URI) : vst3PluginPath());
         }
 
         if (found.isEmpty())
@@ -481,6 +509,116 @@ TEST_P (HostedPlugin, EditorOpensAndClosesWhileTheHostAutomates)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values ("VST3", "LV2"));
+
+namespace
+{
+    /** What Grolt's browser gives for each factory preset, by the label host menus show ("Bank -
+        Name"): the "PARAMS" element of a processor that loaded the file through its preset
+        manager. */
+    std::map<juce::String, std::unique_ptr<juce::XmlElement>> browserValuesOfTheBank()
+    {
+        const juce::File bank (GROLT_ASSETS_DIR "/presets/factory");
+        std::map<juce::String, std::unique_ptr<juce::XmlElement>> values;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (bank, true, "*.pmpreset"))
+        {
+            GroltProcessor processor (GroltProcessor::SettingsAccess::none);
+            processor.initialise();
+            EXPECT_TRUE (processor.getPresetManager()->loadPresetFile (entry.getFile(), &processor.getUndoManager()));
+
+            juce::MemoryBlock chunk;
+            processor.getStateInformation (chunk);
+            auto root = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+            const auto label = entry.getFile().getParentDirectory().getRelativePathFrom (bank).replace ("/", " - ") + " - " +
+                               entry.getFile().getFileNameWithoutExtension();
+            values[label] = std::make_unique<juce::XmlElement> (*root->getChildByName ("PARAMS"));
+        }
+
+        return values;
+    }
+
+    class FactoryPresets : public ::testing::TestWithParam<const char*>
+    {
+    };
+}
+
+// Each preset of the host's menu (LV2 presets as the LV2 host's programs, VST3 preset files read
+// through the VST3 host) is applied in turn to one instance, as a user goes through the menu, and
+// must leave every parameter as Grolt's browser sets it: no preset missing, stale or partial.
+TEST_P (FactoryPresets, GiveTheValuesOfTheBrowser)
+{
+    const auto expected = browserValuesOfTheBank();
+    ASSERT_EQ (expected.size(), 24u);
+
+    auto plugin = load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+    const bool isVst3 = juce::String (GetParam()) == "VST3";
+
+    // The menu: every preset of the bank once, and for LV2 the plugin's one program besides.
+    std::vector<std::pair<juce::String, std::function<bool()>>> menu;
+
+    if (isVst3)
+    {
+        for (const auto& file : vst3PresetFolder().findChildFiles (juce::File::findFiles, false, "*.vstpreset"))
+            menu.emplace_back (file.getFileNameWithoutExtension(), [&plugin, file]
+            {
+                // What a VST3 host does with a preset file: the SDK's reader hands its
+                // component state to the plugin.
+                struct Reader : juce::ExtensionsVisitor
+                {
+                    void visitVST3Client (const VST3Client& client) override { applied = client.setPreset (data); }
+                    juce::MemoryBlock data;
+                    bool applied = false;
+                } reader;
+
+                if (! file.loadFileAsData (reader.data))
+                    return false;
+
+                plugin->getExtensions (reader);
+                return reader.applied;
+            });
+    }
+    else
+    {
+        for (int i = 0; i < plugin->getNumPrograms(); ++i)
+            if (plugin->getProgramName (i) != "Default")
+                menu.emplace_back (plugin->getProgramName (i), [&plugin, i]
+                {
+                    plugin->setCurrentProgram (i);
+                    return true;
+                });
+
+        EXPECT_EQ ((size_t) plugin->getNumPrograms(), expected.size() + 1);
+    }
+
+    std::set<juce::String> seen;
+
+    for (const auto& [label, apply] : menu)
+    {
+        SCOPED_TRACE (label);
+        ASSERT_EQ (expected.count (label), 1u) << "not a preset of the bank";
+        EXPECT_TRUE (seen.insert (label).second) << "listed twice";
+        ASSERT_TRUE (apply());
+        runBlocks (*plugin, 1);
+
+        const auto params = pluginParams (*plugin);
+        ASSERT_NE (params, nullptr);
+        const auto& want = *expected.at (label);
+
+        for (int i = 0; i < want.getNumAttributes(); ++i)
+        {
+            const auto& id = want.getAttributeName (i);
+            EXPECT_TRUE (params->hasAttribute (id)) << id;
+            EXPECT_NEAR (params->getDoubleAttribute (id), want.getAttributeValue (i).getDoubleValue(), 1e-9) << id;
+        }
+    }
+
+    EXPECT_EQ (seen.size(), expected.size());
+    plugin->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, FactoryPresets, ::testing::Values ("VST3", "LV2"));
 
 TEST (Validator, LeavesNothingBehind)
 {

@@ -1,0 +1,132 @@
+#include "FactoryBankStates.h"
+
+#include <cstdlib>
+
+namespace
+{
+    /** Sets environment variables for a scope and puts the previous values back. */
+    class ScopedEnvironment
+    {
+    public:
+        void set (const char* name, const juce::String& value)
+        {
+            const char* old = std::getenv (name);
+            previous.push_back ({ name, old != nullptr, old != nullptr ? juce::String::fromUTF8 (old) : juce::String() });
+            setenv (name, value.toRawUTF8(), 1);
+        }
+
+        ~ScopedEnvironment()
+        {
+            for (auto it = previous.rbegin(); it != previous.rend(); ++it)
+            {
+                if (it->wasSet)
+                    setenv (it->name, it->value.toRawUTF8(), 1);
+                else
+                    unsetenv (it->name);
+            }
+        }
+
+    private:
+        struct Saved
+        {
+            const char* name;
+            bool wasSet;
+            juce::String value;
+        };
+
+        std::vector<Saved> previous;
+    };
+
+    /** A folder of our own in the temporary folder, removed with everything in it. */
+    struct PrivateFolder
+    {
+        PrivateFolder()
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("grolt-host-presets-" + juce::Uuid().toString()))
+        {
+        }
+
+        ~PrivateFolder() { folder.deleteRecursively(); }
+
+        juce::File folder;
+    };
+
+    /** Every attribute naming a file of the private bank is made to name it in the installed one. */
+    void renamePaths (juce::XmlElement& element, const juce::String& from, const juce::String& to)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            if (element.getAttributeValue (i) == from)
+                element.setAttribute (element.getAttributeName (i), to);
+
+        for (auto* child : element.getChildIterator())
+            renamePaths (*child, from, to);
+    }
+}
+
+juce::String FactoryBankStates::Preset::getLabel() const
+{
+    return bank.isEmpty() ? name : bank.replace ("/", " - ") + " - " + name;
+}
+
+juce::Result FactoryBankStates::collect (const ProcessorFactory& createProcessor, const juce::File& sourceBank,
+                                         const juce::File& installedBank, std::vector<Preset>& result)
+{
+    if (! sourceBank.isDirectory())
+        return juce::Result::fail ("no bank folder at '" + sourceBank.getFullPathName() + "'");
+
+    PrivateFolder root;
+    ScopedEnvironment environment;
+    environment.set ("MIRVAK_COMMON_DATA_DIR", root.folder.getChildFile ("common").getFullPathName());
+    environment.set ("XDG_CONFIG_HOME", root.folder.getChildFile ("config").getFullPathName());
+    environment.set ("XDG_DATA_HOME", root.folder.getChildFile ("data").getFullPathName());
+
+    // The bank becomes the processors' factory bank, so they list it as the browser does.
+    auto lister = createProcessor();
+    const auto factory = lister->getFactoryPresetFolder();
+
+    if (! factory.getParentDirectory().createDirectory() || ! sourceBank.copyDirectoryTo (factory))
+        return juce::Result::fail ("cannot copy the bank into '" + factory.getFullPathName() + "'");
+
+    lister->initialise();
+    auto paths = lister->getPresetManager()->getFactoryPresets();
+    paths.sort (true); // the order of the folder walk is the file system's: the output's is fixed
+
+    if (paths.isEmpty())
+        return juce::Result::fail ("no preset in '" + sourceBank.getFullPathName() + "'");
+
+    result.clear();
+
+    for (const auto& path : paths)
+    {
+        const juce::File file (path);
+        Preset preset;
+        preset.relativePath = file.getRelativePathFrom (factory).replaceCharacter ('\\', '/');
+        preset.bank = preset.relativePath.upToLastOccurrenceOf ("/", false, false);
+        preset.name = file.getFileNameWithoutExtension();
+
+        // A fresh instance for each, so that no state depends on the presets loaded before it.
+        auto processor = createProcessor();
+        processor->initialise();
+
+        if (! processor->getPresetManager()->loadPresetFile (file, &processor->getUndoManager()))
+            return juce::Result::fail ("cannot load the preset '" + preset.relativePath + "'");
+
+        juce::MemoryBlock chunk;
+        processor->getStateInformation (chunk);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+
+        if (xml == nullptr)
+            return juce::Result::fail ("the state after loading '" + preset.relativePath + "' is not readable");
+
+        renamePaths (*xml, file.getFullPathName(), installedBank.getChildFile (preset.relativePath).getFullPathName());
+
+        // Nothing of the private folder may reach a host's preset.
+        if (xml->toString().contains (root.folder.getFullPathName()))
+            return juce::Result::fail ("the state of '" + preset.relativePath + "' names a temporary file");
+
+        juce::AudioProcessor::copyXmlToBinary (*xml, preset.state);
+        result.push_back (std::move (preset));
+    }
+
+    return juce::Result::ok();
+}

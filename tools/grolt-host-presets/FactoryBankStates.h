@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/processor/PluginProcessor.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+/** The factory bank as host states: every preset of a bank folder loaded, as the presets browser
+    loads it, into a fresh processor, and that processor's whole saved state, the form in which
+    a host restores a plugin. Each state names its preset where the bank is installed, so the
+    plugin that restores it shows that preset as its current one.
+
+    The processors run with their common and user folders in a private temporary folder (through
+    $MIRVAK_COMMON_DATA_DIR and $XDG_CONFIG_HOME, put back afterwards): the bank is copied there
+    as their factory bank, and nothing of the user's or of the system's is read or created.
+*/
+class FactoryBankStates
+{
+public:
+    struct Preset
+    {
+        juce::String bank;         // the folder inside the bank ("Drive and Saturation"); empty at its top
+        juce::String name;         // the file name without its extension
+        juce::String relativePath; // inside the bank, '/' between folders
+        juce::MemoryBlock state;   // what the processor's getStateInformation gives
+
+        /** "Bank - Name", as host menus show it; the name alone at the bank's top. */
+        juce::String getLabel() const;
+    };
+
+    using ProcessorFactory = std::function<std::unique_ptr<mirvak::PluginProcessor>()>;
+
+    /** Loads every preset of sourceBank; the states name them inside installedBank. Fails (with
+        a message) when the bank holds no preset, or one does not load. */
+    static juce::Result collect (const ProcessorFactory& createProcessor, const juce::File& sourceBank,
+                                 const juce::File& installedBank, std::vector<Preset>& result);
+};

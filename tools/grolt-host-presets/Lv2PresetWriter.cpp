@@ -1,0 +1,150 @@
+#include "Lv2PresetWriter.h"
+
+#include <set>
+
+namespace
+{
+    const char* const prefixes = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+                                 "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
+                                 "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                 "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n";
+
+    juce::String slugPart (const juce::String& text)
+    {
+        juce::String slug;
+        bool dash = false;
+
+        for (auto c : text.toLowerCase())
+        {
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            {
+                if (dash && slug.isNotEmpty())
+                    slug << '-';
+
+                slug << juce::String::charToString (c);
+                dash = false;
+            }
+            else
+            {
+                dash = true;
+            }
+        }
+
+        return slug;
+    }
+
+    bool writeFile (const juce::File& target, const juce::String& text)
+    {
+        juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+        return temp.getFile().replaceWithText (text, false, false, "\n") && temp.overwriteTargetFileWithTemporary();
+    }
+}
+
+juce::String Lv2PresetWriter::slugFor (const FactoryBankStates::Preset& preset)
+{
+    juce::StringArray parts;
+
+    for (const auto& folder : juce::StringArray::fromTokens (preset.bank, "/", {}))
+        if (const auto part = slugPart (folder); part.isNotEmpty())
+            parts.add (part);
+
+    const auto name = slugPart (preset.name);
+    parts.add (name.isNotEmpty() ? name : "preset");
+    return parts.joinIntoString ("/");
+}
+
+juce::String Lv2PresetWriter::quoted (const juce::String& text)
+{
+    juce::String result ("\"");
+
+    for (auto c : text)
+    {
+        switch (c)
+        {
+            // clang-format off
+            case '\\': result << "\\\\"; break;
+            case '"':  result << "\\\""; break;
+            case '\n': result << "\\n"; break;
+            case '\r': result << "\\r"; break;
+            case '\t': result << "\\t"; break;
+            default:   result << juce::String::charToString (c); break;
+            // clang-format on
+        }
+    }
+
+    return result + "\"";
+}
+
+juce::Result Lv2PresetWriter::write (const juce::File& bundle, const juce::String& pluginUri,
+                                     const std::vector<FactoryBankStates::Preset>& presets)
+{
+    const auto manifestFile = bundle.getChildFile ("manifest.ttl");
+
+    if (! manifestFile.existsAsFile())
+        return juce::Result::fail ("no manifest.ttl in '" + bundle.getFullPathName() + "': build the LV2 plugin first");
+
+    // The key of JUCE's LV2 wrapper for the state it gives to setStateInformation, base64 in
+    // JUCE's own form (juce_LV2_Client.cpp, JucePluginLV2UriState).
+    const auto stateKey = pluginUri + ":StateString";
+
+    const auto folder = bundle.getChildFile ("presets");
+
+    if (! folder.deleteRecursively() || ! folder.createDirectory())
+        return juce::Result::fail ("cannot make '" + folder.getFullPathName() + "'");
+
+    juce::String section;
+    section << sectionMarker << "\n" << prefixes;
+    std::set<juce::String> used;
+
+    for (const auto& preset : presets)
+    {
+        // Two names that differ only in punctuation would share a slug: number the later ones.
+        auto slug = slugFor (preset);
+
+        for (int n = 2; used.count (slug) != 0; ++n)
+            slug = slugFor (preset) + "-" + juce::String (n);
+
+        used.insert (slug);
+
+        const auto uri = "<" + pluginUri + ":preset/" + slug + ">";
+        const auto label = quoted (preset.getLabel());
+        const auto file = folder.getChildFile (slug + ".ttl");
+
+        if (! file.getParentDirectory().createDirectory())
+            return juce::Result::fail ("cannot make '" + file.getParentDirectory().getFullPathName() + "'");
+
+        juce::String text;
+        text << prefixes << "\n"
+             << uri << "\n"
+             << "\ta pset:Preset ;\n"
+             << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
+             << "\trdfs:label " << label << " ;\n"
+             << "\tstate:state [\n"
+             << "\t\t<" << stateKey << "> " << quoted (preset.state.toBase64Encoding()) << "\n"
+             << "\t] .\n";
+
+        if (! writeFile (file, text))
+            return juce::Result::fail ("cannot write '" + file.getFullPathName() + "'");
+
+        section << "\n"
+                << uri << "\n"
+                << "\ta pset:Preset ;\n"
+                << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
+                << "\trdfs:label " << label << " ;\n"
+                << "\trdfs:seeAlso <presets/" << slug << ".ttl> .\n";
+    }
+
+    // JUCE's part of the manifest, without the section an earlier run added.
+    auto manifest = manifestFile.loadFileAsString();
+    const int start = manifest.indexOf (sectionMarker);
+
+    if (start >= 0)
+        manifest = manifest.substring (0, start);
+
+    manifest = manifest.trimEnd() + "\n\n" + section;
+
+    if (! writeFile (manifestFile, manifest))
+        return juce::Result::fail ("cannot write '" + manifestFile.getFullPathName() + "'");
+
+    return juce::Result::ok();
+}
