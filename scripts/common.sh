@@ -23,6 +23,10 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 ccache)
 # The sanitizer and fuzz stage: clang (libFuzzer comes with it) and its runtimes.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 
+# The Debian package: CPack's dependency list needs dpkg-shlibdeps (dpkg-dev) and file; help2man
+# writes grolt-render's manual page; lintian and lv2info (lilv-utils) check the result.
+PACKAGE_PACKAGES=(dpkg-dev file help2man lintian lilv-utils)
+
 # ccache: paths inside the checkout are hashed relative to it, so a fresh clone in another folder
 # reuses what an earlier one compiled; the build folder's own path is left out of the hash too.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT_DIR}"
@@ -79,6 +83,12 @@ install_packages() {
 configure_build() {
     say "configuring $BUILD_DIR (Release)"
     cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@"
+}
+
+# The test command's build, which the package is made from too: one build folder, compiled once,
+# and the package holds the binaries the tests ran.
+configure_test_build() {
+    configure_build -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON
 }
 
 build_targets() {

@@ -42,11 +42,11 @@ bool parseStrictNumber (const juce::String& text, double& result)
 
 juce::String getRenderUsage()
 {
-    return "Usage:\n"
-           "  grolt-render [options] INPUT OUTPUT\n"
-           "  grolt-render --list-params\n"
-           "  grolt-render [options] --save-preset FILE | --save-state FILE   (no audio)\n"
-           "  grolt-render --help | --version\n"
+    // The usage lines in the form help2man makes the manual page's synopsis of.
+    return "Usage: grolt-render [options] INPUT OUTPUT\n"
+           "  or:  grolt-render --list-params\n"
+           "  or:  grolt-render [options] --save-preset FILE | --save-state FILE   (no audio)\n"
+           "  or:  grolt-render --help | --version\n"
            "\n"
            "Runs an audio file (WAV, AIFF, FLAC or Ogg) through Grolt as a host would and writes a WAV.\n"
            "\n"
