@@ -45,6 +45,20 @@ fail() {
     failures=$((failures + 1))
 }
 
+# The label hosts show for a factory preset (its path inside the bank): "Bank - Name", the name
+# alone at the bank's top.
+label_of() {
+    local bank name
+    bank="$(dirname "$1")"
+    name="$(basename "$1" .pmpreset)"
+
+    if [ "$bank" = "." ]; then
+        printf '%s' "$name"
+    else
+        printf '%s' "${bank//\// - } - $name"
+    fi
+}
+
 # Everything run from the installed package gets folders of its own: nothing goes to root's home.
 mkdir -p "$work/home" "$work/config" "$work/data"
 isolated() {
@@ -81,8 +95,7 @@ presets=0
 while IFS= read -r -d '' file; do
     relative="${file#"$factory"/}"
     expected+=("/usr/share/Pelmor/Grolt/presets/$relative")
-    bank="$(dirname "$relative")"
-    expected+=("/usr/share/vst3/presets/Pelmor/Grolt/${bank//\// - } - $(basename "$relative" .pmpreset).vstpreset")
+    expected+=("/usr/share/vst3/presets/Pelmor/Grolt/$(label_of "$relative").vstpreset")
     presets=$((presets + 1))
 done < <(find "$factory" -name '*.pmpreset' -print0)
 
@@ -159,9 +172,7 @@ sed -n '/^[[:space:]]*Presets:/,/^[[:space:]]*$/p' "$work/lv2info" | sed -e 's/^
 sed 's/^/    /' "$work/labels"
 
 while IFS= read -r -d '' file; do
-    relative="${file#"$factory"/}"
-    bank="$(dirname "$relative")"
-    label="${bank//\// - } - $(basename "$relative" .pmpreset)"
+    label="$(label_of "${file#"$factory"/}")"
     grep -qxF "$label" "$work/labels" || fail "lv2info does not list the preset '$label'"
 done < <(find "$factory" -name '*.pmpreset' -print0)
 

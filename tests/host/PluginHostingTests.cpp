@@ -529,8 +529,9 @@ namespace
             juce::MemoryBlock chunk;
             processor.getStateInformation (chunk);
             auto root = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-            const auto label = entry.getFile().getParentDirectory().getRelativePathFrom (bank).replace ("/", " - ") + " - " +
-                               entry.getFile().getFileNameWithoutExtension();
+            const auto folder = entry.getFile().getParentDirectory();
+            const auto name = entry.getFile().getFileNameWithoutExtension();
+            const auto label = folder == bank ? name : folder.getRelativePathFrom (bank).replace ("/", " - ") + " - " + name;
             values[label] = std::make_unique<juce::XmlElement> (*root->getChildByName ("PARAMS"));
         }
 
