@@ -14,7 +14,7 @@ namespace mirvak
     $MIRVAK_COMMON_DATA_DIR (tests, special installs); otherwise the first of JUCE's common
     application data folder (/opt, where an install from source puts the banks), /usr/local/share
     and /usr/share (where a distribution package puts them) in which the product's own folder
-    holds a file; otherwise JUCE's, as before there were packages.
+    holds a file; otherwise JUCE's (/opt).
 */
 struct PlatformFolders
 {

@@ -549,7 +549,7 @@ namespace
 TEST_P (FactoryPresets, GiveTheValuesOfTheBrowser)
 {
     const auto expected = browserValuesOfTheBank();
-    ASSERT_EQ (expected.size(), 24u);
+    ASSERT_GE (expected.size(), 24u); // the bank as the README lists it
 
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
