@@ -237,6 +237,19 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     copyXmlToBinary (root, destData);
 }
 
+void PluginProcessor::getPresetChunk (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (getName());
+    root.setAttribute ("hostPreset", "1");
+
+    if (presetManager != nullptr)
+        presetManager->writeState (root);
+    else
+        params.saveInto (root);
+
+    copyXmlToBinary (root, destData);
+}
+
 static bool readXmlBool (const juce::XmlElement& e, const char* name)
 {
     return NumberText::isTrueFlag (e.getStringAttribute (name));
@@ -254,13 +267,20 @@ bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
     if (root == nullptr || root->getTagName() != getName())
         return false;
 
-    setEditorSize (NumberText::intAttribute (*root, "pluginEditorWidth", -1),
-                   NumberText::intAttribute (*root, "pluginEditorHeight", -1));
-    setMidiEnabled (readXmlBool (*root, "isMidiEnabled"));
-    setProgramChangeEnabled (readXmlBool (*root, "isMidiProgramChangeEnabled"));
-    setMidiChannel (NumberText::intAttribute (*root, "ccMidiChan", 0));
+    // A host's preset is a preset, not an instance: choosing one in the host's menu must not
+    // turn MIDI off, forget learnt controllers or clear the freezer.
+    const bool presetOnly = readXmlBool (*root, "hostPreset");
 
-    frozenManager->clearFrozen();
+    if (! presetOnly)
+    {
+        setEditorSize (NumberText::intAttribute (*root, "pluginEditorWidth", -1),
+                       NumberText::intAttribute (*root, "pluginEditorHeight", -1));
+        setMidiEnabled (readXmlBool (*root, "isMidiEnabled"));
+        setProgramChangeEnabled (readXmlBool (*root, "isMidiProgramChangeEnabled"));
+        setMidiChannel (NumberText::intAttribute (*root, "ccMidiChan", 0));
+
+        frozenManager->clearFrozen();
+    }
 
     // Some hosts restore from a thread of their own. The values (parameters, mapping, flags) are
     // atomics and apply at once on any thread; the current presets' files, recent list and
@@ -273,15 +293,18 @@ bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
     else
         params.loadFrom (*root);
 
-    if (onMessageThread && midiPresetManager != nullptr)
-        midiPresetManager->loadStateFromXml (*root, {});
-    else
-        midiMapper->loadFrom (*root);
+    if (! presetOnly)
+    {
+        if (onMessageThread && midiPresetManager != nullptr)
+            midiPresetManager->loadStateFromXml (*root, {});
+        else
+            midiMapper->loadFrom (*root);
 
-    preferencesManager->loadFrom (*root);
+        preferencesManager->loadFrom (*root);
 
-    // Last, so a frozen parameter holds the value the chunk gave it.
-    frozenManager->loadFrom (*root);
+        // Last, so a frozen parameter holds the value the chunk gave it.
+        frozenManager->loadFrom (*root);
+    }
 
     if (! onMessageThread && (presetManager != nullptr || midiPresetManager != nullptr))
     {

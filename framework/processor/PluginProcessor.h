@@ -88,9 +88,16 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    /** Restores a chunk made by getStateInformation; false, with nothing changed, when the chunk
-        is damaged, foreign or from another product. */
+    /** Restores a chunk made by getStateInformation or getPresetChunk; false, with nothing
+        changed, when the chunk is damaged, foreign or from another product. */
     bool restoreState (const void* data, int sizeInBytes);
+
+    /** A chunk that holds only the current preset and the parameter values, marked as such
+        (hostPreset="1"): what the presets of the hosts' own menus carry. Restored, it sets the
+        parameters as loading the preset in the browser does (frozen ones keep their values) and
+        leaves the rest of the instance as it is: MIDI switches, channel and mapping, frozen
+        flags, preferences and the editor's size. */
+    void getPresetChunk (juce::MemoryBlock& destData);
 
     //==============================================================================
     virtual void afterInitialise() {}

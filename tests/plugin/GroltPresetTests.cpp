@@ -392,6 +392,49 @@ TEST (GroltPresets, HostsMaySaveAndRestoreFromTheirOwnThreads)
     EXPECT_EQ (again, chunk);
 }
 
+// What a host's preset menu restores: the preset, never the rest of the instance. From the
+// message thread and from a host's own thread.
+TEST (GroltPresets, AHostPresetSetsTheValuesAndLeavesTheInstanceAsItIs)
+{
+    for (const bool hostThread : { false, true })
+    {
+        SCOPED_TRACE (hostThread ? "host thread" : "message thread");
+        Fixture f;
+        const auto a = writePreset (f.folders.userPresets(), "A", 40, " crush=\"30\"");
+
+        // The chunk as the hosts' presets carry it, made by an instance that loaded the preset.
+        juce::MemoryBlock chunk;
+        {
+            GroltProcessor maker;
+            maker.initialise();
+            ASSERT_TRUE (maker.getPresetManager()->loadPresetFile (a, nullptr));
+            maker.getPresetChunk (chunk);
+        }
+
+        f.p->setMidiEnabled (true);
+        f.p->setMidiChannel (5);
+        f.p->getMidiMapper().mapController (7, "drive");
+        f.p->setEditorSize (800, 338);
+        f.p->getParamById ("crush")->setValue (12, ChangeSource::Gesture, nullptr);
+        f.p->getParamById ("crush")->setFrozen (true);
+
+        if (hostThread)
+            std::thread ([&] { EXPECT_TRUE (f.p->restoreState (chunk.getData(), (int) chunk.getSize())); }).join();
+        else
+            EXPECT_TRUE (f.p->restoreState (chunk.getData(), (int) chunk.getSize()));
+
+        EXPECT_EQ (f.drive(), 40.0);
+        EXPECT_EQ (f.p->getParamById ("crush")->getValue(), 12.0); // frozen, as in the browser
+        EXPECT_TRUE (f.p->getParamById ("crush")->isFrozen());
+        EXPECT_TRUE (f.p->isMidiEnabled());
+        EXPECT_EQ (f.p->getMidiChannel(), 5);
+        EXPECT_EQ (f.p->getMidiMapper().getControllerFor ("drive"), 7);
+        EXPECT_EQ (f.p->getEditorWidth(), 800);
+        EXPECT_TRUE (messagepump::until ([&] { return f.presets().getCurrentPresetName() == "A"; }));
+        EXPECT_FALSE (f.presets().isModified());
+    }
+}
+
 TEST (GroltPresets, TypedNamesStayInsideTheirFolder)
 {
     Fixture f;

@@ -112,7 +112,7 @@ juce::Result FactoryBankStates::collect (const ProcessorFactory& createProcessor
             return juce::Result::fail ("cannot load the preset '" + preset.relativePath + "'");
 
         juce::MemoryBlock chunk;
-        processor->getStateInformation (chunk);
+        processor->getPresetChunk (chunk);
         auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
 
         if (xml == nullptr)

@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
-/** The factory bank as host states: every preset of a bank folder loaded, as the presets browser
-    loads it, into a fresh processor, and that processor's whole saved state, the form in which
-    a host restores a plugin. Each state names its preset where the bank is installed, so the
-    plugin that restores it shows that preset as its current one.
+/** The factory bank as host presets: every preset of a bank folder loaded, as the presets
+    browser loads it, into a fresh processor, and that processor's preset chunk (the parameter
+    values and the current preset, in the form a host restores a plugin; restored, it leaves MIDI,
+    the freezer and the preferences of the instance as they are). Each chunk names its preset
+    where the bank is installed, so the plugin that restores it shows that preset as its current
+    one.
 
     The processors run with their common and user folders in a private temporary folder (through
     $MIRVAK_COMMON_DATA_DIR and $XDG_CONFIG_HOME, put back afterwards): the bank is copied there
@@ -23,7 +25,7 @@ public:
         juce::String bank;         // the folder inside the bank ("Drive and Saturation"); empty at its top
         juce::String name;         // the file name without its extension
         juce::String relativePath; // inside the bank, '/' between folders
-        juce::MemoryBlock state;   // what the processor's getStateInformation gives
+        juce::MemoryBlock state;   // the processor's preset chunk (getPresetChunk)
 
         /** "Bank - Name", as host menus show it; the name alone at the bank's top. */
         juce::String getLabel() const;
