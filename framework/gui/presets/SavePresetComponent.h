@@ -36,6 +36,10 @@ public:
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
+        /** The default puts each label above its field; in a form lower than lowHeight the
+            name's and bank's go beside theirs, which leaves the bank tree room for several rows.
+            The messages below are stacked in the middle of a low form instead of at fixed
+            heights. */
         virtual void layoutSavePresetForm (SavePresetComponent&, juce::Label& nameLabel, juce::TextEditor& nameEditor,
                                            juce::Label& authorLabel, juce::TextEditor& authorEditor,
                                            juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
@@ -62,6 +66,9 @@ public:
     };
 
     /** kind is the tree style (2 presets, 3 MIDI presets). The manager outlives the component. */
+    /** Below this height the default layouts are those of a low form. */
+    static constexpr int lowHeight = 200;
+
     SavePresetComponent (PresetFileManager& manager, int kind);
     ~SavePresetComponent() override;
 
