@@ -235,70 +235,95 @@ namespace
     }
 }
 
-TEST_F (SizesFixture, EveryWindowKeepsItsControlsInsideApartAndInReachAtEverySize)
+TEST_F (SizesFixture, EveryWindowKeepsItsControlsInsideApartAndInReachAtEverySizeInEveryLanguage)
 {
     writeBanks (folders);
-    open ("en");
 
-    for (const auto size : sizes)
+    for (const auto* language : { "en", "fr", "es", "pt" })
     {
-        resize (size);
-        const auto at = " at " + sizeName (size);
+        open (language);
 
-        auto* browserWindow = windows().getBrowserWindow();
-        auto& browser = *windows().getBrowser();
-        show (*browserWindow);
-        browser.setCurrentTabIndex (browser.getFactoryTabIndex());
-        auto& bank = *browser.getBankTab (browser.getFactoryTabIndex());
-        expectTidy (*browserWindow, "browser" + at,
-                    { &browser.getFilterEditor(), &browser.getDeleteFilterButton(), &bank.getTree().getTree(),
-                      &bank.getTable().getListBox(), browser.getTabbedButtonBar().getTabButton (0),
-                      browser.getTabbedButtonBar().getTabButton (browser.getRecentTabIndex()) });
-
-        // The tree is wide enough for its names, the table shows at least two rows, and the
-        // panel shows all three of its rows whenever it shows.
-        EXPECT_GE (bank.getTree().getWidth(), 110) << at;
-        EXPECT_GE (bank.getTable().getHeight(), mirvak::PresetsTable::getMinimumHeight()) << at;
-        EXPECT_TRUE (bank.getInfo().getHeight() >= mirvak::PresetInfoComponent::getIdealHeight() || ! bank.getInfo().isVisible()) << at;
-
-        browser.setCurrentTabIndex (browser.getRecentTabIndex());
-        expectTidy (*browserWindow, "recent tab" + at, { &browser.getRecentComponent().getTable().getListBox() });
-
-        auto* midiWindow = windows().getMidiBrowserWindow();
-        show (*midiWindow);
-        expectTidy (*midiWindow, "MIDI browser" + at, { &windows().getMidiBrowser()->getFilterEditor() });
-
-        for (auto* saveWindow : { windows().getSavePresetWindow(), windows().getSaveMidiPresetWindow() })
+        for (const auto size : sizes)
         {
-            auto& form = saveWindow->getComponent();
-            show (*saveWindow);
-            expectTidy (*saveWindow, saveWindow->getName() + at,
-                        { &form.getNameEditor(), &form.getAuthorEditor(), &form.getDescriptionEditor(),
-                          &form.getBankTree().getTree(), &form.getSaveButton(), &form.getCancelButton(), &form.getAddBankButton() });
-        }
+            resize (size);
+            const auto at = " at " + sizeName (size) + " in " + language;
 
-        auto* freezerWindow = windows().getFreezerWindow();
-        auto& freezer = *windows().getFreezer();
-        show (*freezerWindow);
-        expectTidy (*freezerWindow, "freezer" + at,
-                    { &freezer.getList().getListBox(), &freezer.getClearButton(), &freezer.getCloseButton(),
-                      &freezer.getSaveDefaultButton(), &freezer.getRecallDefaultButton() });
+            auto* browserWindow = windows().getBrowserWindow();
+            auto& browser = *windows().getBrowser();
+            show (*browserWindow);
+            browser.setCurrentTabIndex (browser.getFactoryTabIndex());
+            auto& bank = *browser.getBankTab (browser.getFactoryTabIndex());
+            expectTidy (*browserWindow, "browser" + at,
+                        { &browser.getFilterEditor(), &browser.getDeleteFilterButton(), &bank.getTree().getTree(),
+                          &bank.getTable().getListBox(), browser.getTabbedButtonBar().getTabButton (0),
+                          browser.getTabbedButtonBar().getTabButton (browser.getRecentTabIndex()) });
 
-        for (int tab = 0; tab < windows().getAboutTabs()->getNumTabs(); ++tab)
-        {
-            windows().showAboutWindow (tab);
+            // The tree is wide enough for its names, the table shows at least two rows, and the
+            // panel shows all three of its rows whenever it shows.
+            EXPECT_GE (bank.getTree().getWidth(), 110) << at;
+            EXPECT_GE (bank.getTable().getHeight(), mirvak::PresetsTable::getMinimumHeight()) << at;
+            EXPECT_TRUE (bank.getInfo().getHeight() >= mirvak::PresetInfoComponent::getIdealHeight() || ! bank.getInfo().isVisible()) << at;
+
+            browser.setCurrentTabIndex (browser.getRecentTabIndex());
+            expectTidy (*browserWindow, "recent tab" + at, { &browser.getRecentComponent().getTable().getListBox() });
+
+            auto* midiWindow = windows().getMidiBrowserWindow();
+            show (*midiWindow);
+            expectTidy (*midiWindow, "MIDI browser" + at, { &windows().getMidiBrowser()->getFilterEditor() });
+
+            for (auto* saveWindow : { windows().getSavePresetWindow(), windows().getSaveMidiPresetWindow() })
+            {
+                auto& form = saveWindow->getComponent();
+                show (*saveWindow);
+                expectTidy (*saveWindow, saveWindow->getName() + at,
+                            { &form.getNameEditor(), &form.getAuthorEditor(), &form.getDescriptionEditor(),
+                              &form.getBankTree().getTree(), &form.getSaveButton(), &form.getCancelButton(), &form.getAddBankButton() });
+            }
+
+            // The question a second save under the same name asks, its buttons apart from its lines.
+            {
+                auto* saveWindow = windows().getSavePresetWindow();
+                auto& form = saveWindow->getComponent();
+                const auto name = "Twice " + sizeName (size);
+                const auto file = form.getSelectedBankFolder().getChildFile (name + ".pmpreset");
+
+                for (int attempt = 0; attempt < 2; ++attempt)
+                {
+                    show (*saveWindow);
+                    form.getNameEditor().setText (name, true);
+                    form.getSaveButton().triggerClick();
+                    const auto asked = [&] { return form.getMode() == mirvak::SavePresetComponent::Mode::replaceQuestion; };
+                    ASSERT_TRUE (messagepump::until ([&] { return attempt == 0 ? file.existsAsFile() : asked(); })) << at;
+                }
+
+                expectTidy (*saveWindow, "the replace question" + at, { &form.getReplaceButton(), &form.getCancelReplaceButton() });
+                form.showForm();
+                saveWindow->setWindowVisible (false);
+            }
+
+            auto* freezerWindow = windows().getFreezerWindow();
+            auto& freezer = *windows().getFreezer();
+            show (*freezerWindow);
+            expectTidy (*freezerWindow, "freezer" + at,
+                        { &freezer.getList().getListBox(), &freezer.getClearButton(), &freezer.getCloseButton(),
+                          &freezer.getSaveDefaultButton(), &freezer.getRecallDefaultButton() });
+
+            for (int tab = 0; tab < windows().getAboutTabs()->getNumTabs(); ++tab)
+            {
+                windows().showAboutWindow (tab);
+                messagepump::drain();
+                expectTidy (*windows().getAboutWindow(), "About tab " + juce::String (tab) + at, {});
+            }
+
+            windows().getAboutWindow()->setWindowVisible (false);
+
+            auto& changeLog = editor->getChangeLog();
+            changeLog.setChangeLogText ("Grolt 1.2.0\n\n- The LFO can follow the host's tempo in dotted and triplet values.");
+            editor->showChangeLog (true);
             messagepump::drain();
-            expectTidy (*windows().getAboutWindow(), "About tab " + juce::String (tab) + at, {});
+            expectTidy (changeLog, "change log" + at, { &changeLog.getCloseButton(), &changeLog.getProceedButton() });
+            editor->showChangeLog (false);
         }
-
-        windows().getAboutWindow()->setWindowVisible (false);
-
-        auto& changeLog = editor->getChangeLog();
-        changeLog.setChangeLogText ("Grolt 1.2.0\n\n- The LFO can follow the host's tempo in dotted and triplet values.");
-        editor->showChangeLog (true);
-        messagepump::drain();
-        expectTidy (changeLog, "change log" + at, { &changeLog.getCloseButton(), &changeLog.getProceedButton() });
-        editor->showChangeLog (false);
     }
 }
 

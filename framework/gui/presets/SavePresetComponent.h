@@ -65,10 +65,10 @@ public:
         saveFailed = 4
     };
 
-    /** kind is the tree style (2 presets, 3 MIDI presets). The manager outlives the component. */
     /** Below this height the default layouts are those of a low form. */
     static constexpr int lowHeight = 200;
 
+    /** kind is the tree style (2 presets, 3 MIDI presets). The manager outlives the component. */
     SavePresetComponent (PresetFileManager& manager, int kind);
     ~SavePresetComponent() override;
 
