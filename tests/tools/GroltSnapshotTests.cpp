@@ -135,7 +135,7 @@ TEST (GroltSnapshot, DrawsEachFrameworkWindowOpenInTheEditor)
     }
 
     // Menus and the learn panel open where their buttons are: somewhere, the picture changes.
-    for (const auto* name : { "presets-menu", "clipboard-menu", "midi-menu", "midi-learn" })
+    for (const auto* name : { "presets-menu", "clipboard-menu", "midi-menu", "midi-learn", "period-grid" })
     {
         const auto out = tmp.file (juce::String (name) + ".png");
         const auto run = runSnapshot ({ "--show", name, out.getFullPathName() });

@@ -13,6 +13,8 @@
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/gui/editor/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
+#include "plugin/editor/GroltEditor.h"
+#include "plugin/editor/GroltMainComponent.h"
 #include "tools/common/DispatchNextMessage.h"
 
 #include <juce_events/juce_events.h>
@@ -69,7 +71,7 @@ namespace
     /** Opens the menu or learn panel --show names, as a click would; false for other names. */
     bool showPopup (mirvak::PluginEditor& editor, mirvak::PluginProcessor& processor, const juce::String& name)
     {
-        if (name.endsWith ("-menu") && juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        if ((name.endsWith ("-menu") || name == "period-grid") && juce::Desktop::getInstance().getDisplays().displays.isEmpty())
             return false;
 
         if (name == "presets-menu")
@@ -109,6 +111,21 @@ namespace
             editor.getFooter().setMidiLearnMode (true);
             drive->openMidiLearnBox();
             return drive->getMidiLearnBox() != nullptr;
+        }
+        else if (name == "period-grid")
+        {
+            // The grid a click on the period knob opens; it shows only in sync mode.
+            auto* grolt = dynamic_cast<GroltEditor*> (&editor);
+
+            if (grolt == nullptr)
+                return false;
+
+            processor.getParamById ("lfoSyncOrFree")->setValue (1.0, mirvak::ChangeSource::Host, nullptr);
+            auto& lfo = grolt->getMainPanel().getLfoPanel();
+            editor.refreshWidgets();
+            lfo.update();
+            auto& display = lfo.getPeriodDisplay();
+            display.getPopupMenu().show (display, display.getWidth(), display.getHeight()); // as its click does
         }
         else
             return false;
@@ -242,7 +259,7 @@ int main (int argc, char* argv[])
         {
             processor.editorBeingDeleted (editor.get());
             editor.reset();
-            return fail (CliResult::runtime (options.show.endsWith ("-menu")
+            return fail (CliResult::runtime (options.show.endsWith ("-menu") || options.show == "period-grid"
                                                  ? "the " + options.show + " needs a display to open on (run under xvfb-run)"
                                                  : "the " + options.show + " window could not be opened"));
         }

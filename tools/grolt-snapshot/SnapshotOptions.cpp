@@ -20,7 +20,8 @@ juce::String getSnapshotUsage()
            "                        midi-save, change-log (the release notes of an example\n"
            "                        update), presets-menu, clipboard-menu, midi-menu or\n"
            "                        midi-learn (the drive knob's learn panel, with controller 74\n"
-           "                        assigned)\n"
+           "                        assigned) or period-grid (the LFO's grid of synced periods,\n"
+           "                        the LFO switched to sync)\n"
            "  --language CODE       the interface language: en, fr, es or pt (default: the\n"
            "                        system's, from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)\n"
            "  --force               overwrite an existing OUTPUT\n"
@@ -37,7 +38,8 @@ juce::String getSnapshotUsage()
 juce::StringArray getSnapshotWindowNames()
 {
     return { "browser",   "save",       "freezer",      "about",          "prefs",     "tips",      "midi-browser",
-             "midi-save", "change-log", "presets-menu", "clipboard-menu", "midi-menu", "midi-learn" };
+             "midi-save", "change-log", "presets-menu", "clipboard-menu", "midi-menu", "midi-learn",
+             "period-grid" };
 }
 
 CliResult parseSnapshotOptions (const juce::StringArray& args, SnapshotOptions& options)

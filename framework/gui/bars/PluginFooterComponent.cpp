@@ -74,11 +74,23 @@ void PluginFooterComponent::MirvakLookAndFeelMethods::layoutPluginFooter (
     midiToggle.setBounds (squareIn (area.removeFromRight (size)));
     area.removeFromRight (half);
 
-    // Only one of the two shows at a time.
-    const auto textColumn =
-        area.removeFromRight (juce::roundToInt (s * 4.5)).withTrimmedTop (quarter).withTrimmedBottom (quarter);
-    stopLearnButton.setBounds (textColumn);
-    midiMenuButton.setBounds (textColumn);
+    // Only one of the two shows at a time. The stop button takes all the room up to the tooltip
+    // line: its text is longer, and in some languages would be squeezed unreadably small.
+    const auto textArea = area.withTrimmedTop (quarter).withTrimmedBottom (quarter);
+    midiMenuButton.setBounds (textArea.withLeft (std::max (textArea.getX(), textArea.getRight() - juce::roundToInt (s * 4.5))));
+
+    // In a small editor that room is too narrow for the text even at the flat style's smallest
+    // size: while it shows, the stop button takes what it lacks from the tooltip line.
+    auto stopArea = textArea;
+    const int wanted = juce::roundToInt (juce::Font (10.0f).getStringWidthFloat (stopLearnButton.getButtonText())) + 4;
+
+    if (stopLearnButton.isVisible() && stopArea.getWidth() < wanted)
+    {
+        stopArea.setLeft (std::max (0, stopArea.getRight() - wanted));
+        tooltipDisplay.setBounds (tooltipDisplay.getBounds().withRight (std::min (tooltipDisplay.getRight(), stopArea.getX())));
+    }
+
+    stopLearnButton.setBounds (stopArea);
 }
 
 void PluginFooterComponent::MirvakLookAndFeelMethods::drawPluginFooter (juce::Graphics& g, PluginFooterComponent& footer,
@@ -212,8 +224,12 @@ void PluginFooterComponent::setMidiLearnMode (bool shouldLearn)
 
 void PluginFooterComponent::updateLearnControls()
 {
+    const bool changed = stopLearnButton->isVisible() != learning;
     stopLearnButton->setVisible (learning);
     midiMenuButton->setVisible (midiToggle->getToggleState() && ! learning);
+
+    if (changed)
+        resized(); // the stop button may take room from the tooltip line
 
     for (auto* b : { (juce::Button*) midiToggle.get(), (juce::Button*) freezeButton.get(),
                      (juce::Button*) preferencesButton.get(), (juce::Button*) midiMenuButton.get() })

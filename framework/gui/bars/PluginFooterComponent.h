@@ -45,7 +45,9 @@ public:
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
 
-        /** The tooltip line takes the left 70 %; the buttons sit in columns from the right edge. */
+        /** The tooltip line takes the left 70 %; the buttons sit in columns from the right edge,
+            the stop-learn button in all the room left between them and the tooltip line, and
+            more of it where its text would not fit at 8 pixels. */
         virtual void layoutPluginFooter (PluginFooterComponent& footer, TooltipDisplayComponent& tooltipDisplay,
                                          juce::Button& midiToggle, juce::TextButton& midiMenuButton,
                                          juce::TextButton& stopLearnButton, juce::Button& freezeButton,

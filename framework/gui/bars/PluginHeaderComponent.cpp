@@ -92,7 +92,7 @@ void PluginHeaderComponent::MirvakLookAndFeelMethods::drawPluginHeader (juce::Gr
 juce::Font PluginHeaderComponent::MirvakLookAndFeelMethods::getPresetNameFont (PluginHeaderComponent&,
                                                                                juce::TextButton& presetName)
 {
-    return juce::Font (juce::jmax (9.0f, 0.62f * (float) presetName.getHeight()));
+    return presetName.getLookAndFeel().getTextButtonFont (presetName, presetName.getHeight());
 }
 
 //==============================================================================

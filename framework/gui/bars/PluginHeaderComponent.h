@@ -70,9 +70,9 @@ public:
                                        juce::Button& rightLogo, juce::Button& presetName, juce::Button& previousPreset,
                                        juce::Button& nextPreset, juce::Button& undo, juce::Button& redo);
 
-        /** The preset name's font. The default is 62 % of the name's height (9 at least), the
-            same for every name: a long name is shortened with "..." rather than drawn smaller,
-            so the bar does not change its look from one preset to the next. */
+        /** The preset name's font. The default is the look and feel's text button font, so that
+            the name reads as the bar's other texts do; under the flat style a long name is drawn
+            smaller, down to 8 pixels, before the button shortens it with "...". */
         virtual juce::Font getPresetNameFont (PluginHeaderComponent& header, juce::TextButton& presetName);
     };
 

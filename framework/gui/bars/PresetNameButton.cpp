@@ -38,6 +38,30 @@ void PresetNameButton::clicked (const juce::ModifierKeys& modifiers)
         header.showPresetsMenu();
 }
 
+juce::Font PresetNameButton::getNameFont()
+{
+    if (auto* methods = dynamic_cast<PluginHeaderComponent::MirvakLookAndFeelMethods*> (&getLookAndFeel()))
+        return methods->getPresetNameFont (header, *this);
+
+    return getLookAndFeel().getTextButtonFont (*this, getHeight());
+}
+
+juce::Rectangle<int> PresetNameButton::getTextArea (const juce::Font& font) const
+{
+    return getLocalBounds().reduced (juce::roundToInt (0.3f * font.getHeight()), 0);
+}
+
+juce::String PresetNameButton::getShownText()
+{
+    // Shortened by hand so that the modified mark stays in view.
+    const auto font = getNameFont();
+    const auto& shown = getButtonText();
+    const juce::String mark (PluginHeaderComponent::modifiedMark);
+    const bool marked = header.isModifiedMarkShown() && shown.endsWith (mark);
+    const auto name = marked ? shown.dropLastCharacters (mark.length()) : shown;
+    return fitName (name, marked ? mark : juce::String(), font, (float) getTextArea (font).getWidth());
+}
+
 void PresetNameButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool isButtonDown)
 {
     auto& buttonLookAndFeel = getLookAndFeel();
@@ -53,21 +77,10 @@ void PresetNameButton::paintButton (juce::Graphics& g, bool isMouseOverButton, b
     if (! isEnabled())
         colour = colour.withMultipliedAlpha (0.5f);
 
-    auto* methods = dynamic_cast<PluginHeaderComponent::MirvakLookAndFeelMethods*> (&buttonLookAndFeel);
-    const auto font = methods != nullptr ? methods->getPresetNameFont (header, *this)
-                                         : juce::Font (juce::jmax (9.0f, 0.62f * (float) getHeight()));
-
-    // Shortened by hand so that the modified mark stays in view.
-    const auto area = getLocalBounds().reduced (juce::roundToInt (0.3f * font.getHeight()), 0);
-    const auto& shown = getButtonText();
-    const juce::String mark (PluginHeaderComponent::modifiedMark);
-    const bool marked = header.isModifiedMarkShown() && shown.endsWith (mark);
-    const auto name = marked ? shown.dropLastCharacters (mark.length()) : shown;
-
+    const auto font = getNameFont();
     g.setFont (font);
     g.setColour (colour);
-    g.drawText (fitName (name, marked ? mark : juce::String(), font, (float) area.getWidth()), area,
-                juce::Justification::centred, false);
+    g.drawText (getShownText(), getTextArea (font), juce::Justification::centred, false);
 }
 
 } // namespace mirvak

@@ -401,10 +401,23 @@ bool PluginEditor::isShowingChangeLog() const
 
 void PluginEditor::placeChangeLog()
 {
-    // Its own size where the editor has room, else the editor's: its buttons stay in reach.
-    const auto width = getWidth() > 0 ? std::min (changeLogWidth, getWidth()) : changeLogWidth;
+    // Its own size where the editor has room, else the editor's: its buttons stay in reach. As
+    // with the windows, narrower where it would reach under the resize corner, which stays on top.
+    auto width = getWidth() > 0 ? std::min (changeLogWidth, getWidth()) : changeLogWidth;
     const auto height = getHeight() > 0 ? std::min (changeLogHeight, getHeight()) : changeLogHeight;
-    changeLog->setBounds (juce::Rectangle<int> (width, height).withCentre (getLocalBounds().getCentre()));
+    auto area = juce::Rectangle<int> (width, height).withCentre (getLocalBounds().getCentre());
+
+    if (resizableCorner != nullptr && resizableCorner->isVisible())
+    {
+        const auto corner = getLocalBounds().removeFromBottom (resizableCorner->getHeight()).removeFromRight (resizableCorner->getWidth());
+
+        if (area.intersects (corner))
+            width = std::max (1, std::min (width, 2 * corner.getX() - getWidth()));
+
+        area = juce::Rectangle<int> (width, height).withCentre (getLocalBounds().getCentre());
+    }
+
+    changeLog->setBounds (area);
 }
 
 void PluginEditor::showChangeLog (bool show)

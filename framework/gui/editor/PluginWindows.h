@@ -70,7 +70,8 @@ public:
 private:
     /** Each window at its own size, or the editor's where the editor is smaller: in the smallest
         editor a dialog would otherwise hang over its edges with its title bar, close button and
-        buttons out of reach. */
+        buttons out of reach. A window that, centred, would reach under the editor's resize
+        corner is made narrower to stop short of it. */
     void fitToEditor();
 
     /** Adds a window to the editor, hidden, with its own size (see fitToEditor). */

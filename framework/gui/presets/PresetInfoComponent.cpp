@@ -16,7 +16,7 @@ void PresetInfoComponent::MirvakLookAndFeelMethods::layoutPresetInfo (PresetInfo
                                                                       juce::TextEditor& authorEditor, juce::Label&,
                                                                       juce::TextEditor& descriptionEditor)
 {
-    constexpr int rowHeight = 20, gap = 2;
+    constexpr int gap = rowGap;
 
     auto area = panel.getLocalBounds().withTrimmedTop (gap).withTrimmedBottom (gap);
     auto left = area.removeFromLeft (area.getWidth() / 2);

@@ -25,6 +25,12 @@ public:
     PresetInfoComponent();
     ~PresetInfoComponent() override;
 
+    /** The default layout's rows (name, bank, author) and the gaps around them. */
+    static constexpr int rowHeight = 20, rowGap = 2;
+
+    /** The height at which the default layout shows all three rows. */
+    static constexpr int getIdealHeight() noexcept { return 3 * rowHeight + 4 * rowGap; }
+
     void setPresetName (const juce::String& text);
     void setBankName (const juce::String& text);
     void setAuthor (const juce::String& text);

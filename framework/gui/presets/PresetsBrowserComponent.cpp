@@ -8,26 +8,6 @@ namespace mirvak
 {
 
 //==============================================================================
-PresetsBrowserComponent::SmallVerticalCompHolder::SmallVerticalCompHolder (juce::Component& topToUse,
-                                                                           juce::Component& bottomToUse)
-    : top (topToUse), bottom (bottomToUse)
-{
-    layout.setItemLayout (0, -0.2, -0.9, -0.7);
-    layout.setItemLayout (1, 8, 8, 8);
-    layout.setItemLayout (2, -0.1, -0.8, -0.3);
-
-    addAndMakeVisible (top);
-    addAndMakeVisible (bar);
-    addAndMakeVisible (bottom);
-}
-
-void PresetsBrowserComponent::SmallVerticalCompHolder::resized()
-{
-    juce::Component* stack[] = { &top, &bar, &bottom };
-    layout.layOutComponents (stack, 3, 0, 0, getWidth(), getHeight(), true, true);
-}
-
-//==============================================================================
 PresetsBrowserComponent::PresetsBrowserComponent (PresetFileManager& m, int kind)
     : manager (m), banksTree (std::make_unique<PresetsBanksTreeComponent> (juce::File(), kind)), table (m, bankFiles)
 {
@@ -37,12 +17,11 @@ PresetsBrowserComponent::PresetsBrowserComponent (PresetFileManager& m, int kind
     resizerBar = std::make_unique<juce::StretchableLayoutResizerBar> (&layout, 1, true);
     addAndMakeVisible (*resizerBar);
 
-    holder = std::make_unique<SmallVerticalCompHolder> (table, info);
+    holder = std::make_unique<PresetsTableInfoStack> (table, info);
     addAndMakeVisible (*holder);
 
-    layout.setItemLayout (0, -0.2, -0.5, -0.25);
     layout.setItemLayout (1, 8, 8, 8);
-    layout.setItemLayout (2, -0.5, -0.8, -0.75);
+    setTreeShare (false);
 
     manager.addListener (this);
     table.getModel().addListener (this);
@@ -182,8 +161,28 @@ void PresetsBrowserComponent::presetMouseExited (const juce::MouseEvent&, Preset
 }
 
 //==============================================================================
+void PresetsBrowserComponent::setTreeShare (bool forNarrowBrowser)
+{
+    // Setting the limits again forgets where the bar was dragged: only when the share changes.
+    narrow = forNarrowBrowser;
+
+    if (narrow)
+    {
+        layout.setItemLayout (0, -0.3, -0.6, -0.4);
+        layout.setItemLayout (2, -0.4, -0.7, -0.6);
+    }
+    else
+    {
+        layout.setItemLayout (0, -0.2, -0.5, -0.25);
+        layout.setItemLayout (2, -0.5, -0.8, -0.75);
+    }
+}
+
 void PresetsBrowserComponent::resized()
 {
+    if ((getWidth() < narrowWidth) != narrow)
+        setTreeShare (! narrow);
+
     const auto area = getLocalBounds().withTrimmedTop (5);
     juce::Component* row[] = { banksTree.get(), resizerBar.get(), holder.get() };
     layout.layOutComponents (row, 3, area.getX(), area.getY(), area.getWidth(), area.getHeight(), false, true);

@@ -4,6 +4,7 @@
 #include "PresetInfoComponent.h"
 #include "PresetsBanksTreeComponent.h"
 #include "PresetsTable.h"
+#include "PresetsTableInfoStack.h"
 #include "PresetsTableListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,9 +18,10 @@ class PresetFileManager;
 
 /** One bank tab of the presets browser: the tree of the bank's folders on the left and, on the
     right, the presets of the selected folder (sub-folders included) above the information panel,
-    which shows the preset under the mouse, or else the selected or current one. It follows the
-    manager: saved, renamed and deleted presets and new banks show at once, and the loaded preset
-    is selected.
+    which shows the preset under the mouse, or else the selected or current one. In a narrow
+    browser the tree takes a larger share and the table keeps only the names; in a low one the
+    panel is hidden (PresetsTableInfoStack). It follows the manager: saved, renamed and deleted
+    presets and new banks show at once, and the loaded preset is selected.
 */
 class PresetsBrowserComponent : public juce::Component,
                                 public PresetsBanksTreeComponent::Listener,
@@ -27,23 +29,6 @@ class PresetsBrowserComponent : public juce::Component,
                                 public PresetsTableListener
 {
 public:
-    /** Two components stacked, with a bar between them that moves the boundary (70 % above,
-        30 % below at first). */
-    class SmallVerticalCompHolder : public juce::Component
-    {
-    public:
-        SmallVerticalCompHolder (juce::Component& top, juce::Component& bottom);
-        void resized() override;
-
-    private:
-        juce::Component& top;
-        juce::Component& bottom;
-        juce::StretchableLayoutManager layout;
-        juce::StretchableLayoutResizerBar bar { &layout, 1, false };
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SmallVerticalCompHolder)
-    };
-
     /** kind picks the folder icons of the tree (2 presets, 3 MIDI presets). */
     PresetsBrowserComponent (PresetFileManager& manager, int kind);
     ~PresetsBrowserComponent() override;
@@ -67,6 +52,7 @@ public:
     PresetsBanksTreeComponent& getTree() noexcept { return *banksTree; }
     PresetsTable& getTable() noexcept { return table; }
     PresetInfoComponent& getInfo() noexcept { return info; }
+    PresetsTableInfoStack& getStack() noexcept { return *holder; }
     const juce::StringArray& getBankFiles() const noexcept { return bankFiles; }
     const juce::File& getCurrentPresetFile() const noexcept { return currentPresetFile; }
 
@@ -85,7 +71,11 @@ public:
 
     void resized() override;
 
+    /** Below this width the tree takes a larger share, so that its names stay readable. */
+    static constexpr int narrowWidth = 480;
+
 private:
+    void setTreeShare (bool forNarrowBrowser);
     void showInInfo (const juce::File& file);
 
     PresetFileManager& manager;
@@ -95,8 +85,9 @@ private:
     PresetInfoComponent info;
     juce::StretchableLayoutManager layout;
     std::unique_ptr<juce::StretchableLayoutResizerBar> resizerBar;
-    std::unique_ptr<SmallVerticalCompHolder> holder;
+    std::unique_ptr<PresetsTableInfoStack> holder;
     juce::File currentPresetFile;
+    bool narrow = false; // the tree's share widened for a narrow browser
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsBrowserComponent)
 };

@@ -4,6 +4,8 @@
 #include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
 
+#include <algorithm>
+
 namespace mirvak
 {
 
@@ -33,10 +35,36 @@ void PresetsBrowserTabbedComponent::MirvakLookAndFeelMethods::layoutPresetsBrows
 {
     // The right edge of the tab content; a browser without a recent tab uses its own.
     const int right = recentComponent.getWidth() > 0 ? recentComponent.getRight() : browser.getWidth();
+    auto& tabs = browser.getTabbedButtonBar();
+    int tabsRight = 0;
 
-    filterEditor.setBounds (right - 120, 2, 100, 20);
-    deleteFilterButton.setBounds (right - 17, 4, 16, 16);
-    filterLabel.setBounds (filterEditor.getX() - 50, 2, 50, 20);
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        if (auto* tab = tabs.getTabButton (i))
+            tabsRight = std::max (tabsRight, tab->getRight());
+
+    constexpr int editorWidth = 100, buttonRoom = 20, gap = 4;
+    const int height = std::min (20, tabs.getHeight() - 4);
+    const int labelWidth = std::max (50, filterLabel.getFont().getStringWidth (filterLabel.getText()) +
+                                             filterLabel.getBorderSize().getLeftAndRight() + 2);
+    const int room = right - buttonRoom - tabsRight - gap;
+    deleteFilterButton.setBounds (right - 17, 2 + (height - 16) / 2, 16, 16);
+
+    if (room >= labelWidth + editorWidth)
+    {
+        filterEditor.setBounds (right - buttonRoom - editorWidth, 2, editorWidth, height);
+        filterLabel.setBounds (filterEditor.getX() - labelWidth, 2, labelWidth, height);
+        filterLabel.setVisible (true);
+        filterEditor.setTextToShowWhenEmpty ({}, juce::Colours::transparentBlack);
+        return;
+    }
+
+    // Beside the tabs of a narrow browser there is no room for the label: its word goes into the
+    // empty box instead, and the box takes what is left, up to its usual width.
+    const int width = juce::jlimit (0, editorWidth, room);
+    filterEditor.setBounds (right - buttonRoom - width, 2, width, height);
+    filterLabel.setVisible (false);
+    filterEditor.setTextToShowWhenEmpty (filterLabel.getText().upToLastOccurrenceOf (":", false, false).trim(),
+                                         filterLabel.findColour (juce::Label::textColourId).withMultipliedAlpha (0.6f));
 }
 
 //==============================================================================
@@ -393,6 +421,8 @@ void PresetsBrowserTabbedComponent::refreshColours()
 
 void PresetsBrowserTabbedComponent::resized()
 {
+    // In a low browser the tabs would take a quarter of the height.
+    setTabBarDepth (getHeight() < lowHeight ? lowTabDepth : tabDepth);
     juce::TabbedComponent::resized();
     methods().layoutPresetsBrowserTabs (*this, *filterEditor, *deleteFilterButton, *filterLabel, recentComponent);
 }

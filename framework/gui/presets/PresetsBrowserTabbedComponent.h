@@ -46,7 +46,8 @@ class PresetsBrowserTabbedComponent : public juce::TabbedComponent,
 {
 public:
     /** Placement of the filter controls in the tab bar; every framework look and feel inherits
-        the default. */
+        the default, which right-aligns the label, box and clear button, and leaves the label out
+        (its word shown in the empty box) where they would run into the tabs. */
     class MirvakLookAndFeelMethods
     {
     public:
@@ -63,6 +64,9 @@ public:
         userTabBit = 4,
         recentTabBit = 8
     };
+
+    /** The tab bar's depth, and the lower one of a browser less high than lowHeight. */
+    static constexpr int tabDepth = 30, lowTabDepth = 22, lowHeight = 200;
 
     PresetsBrowserTabbedComponent (PresetFileManager& manager, int kind, int tabMask);
     ~PresetsBrowserTabbedComponent() override;

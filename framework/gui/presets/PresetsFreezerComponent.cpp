@@ -34,27 +34,59 @@ void PresetsFreezerComponent::MirvakLookAndFeelMethods::layoutFreezer (PresetsFr
                                                                        juce::TextButton& clearButton,
                                                                        juce::TextButton& closeButton)
 {
+    constexpr int explanationHeight = 40, buttonHeight = 22, gap = 4, margin = 10, rowsWanted = 3;
     auto area = panel.getLocalBounds();
-    explanationLabel.setBounds (area.removeFromTop (40));
-    area.reduce (10, 0);
+    juce::TextButton* buttons[] = { &clearButton, &closeButton, &saveDefaultButton, &recallDefaultButton };
 
-    auto bottom = area.removeFromBottom (60);
+    // One row of buttons where their texts fit in it, else two columns of two.
+    int rowWidth = -gap;
+
+    for (auto* b : buttons)
+        if (b->isVisible())
+            rowWidth += b->getBestWidthForHeight (buttonHeight) + gap;
+
+    const bool oneRow = rowWidth <= area.getWidth() - 2 * margin;
+    const int bottomHeight = oneRow ? buttonHeight + 12 : 2 * buttonHeight + gap + 12;
+
+    // The explanation gives way to the list in a low panel: the rows are what the panel is for.
+    const bool explained =
+        area.getHeight() - bottomHeight - explanationHeight >= rowsWanted * list.getMinimumRowHeight();
+    explanationLabel.setVisible (explained);
+    explanationLabel.setBounds (explained ? area.removeFromTop (explanationHeight) : juce::Rectangle<int>());
+    area.reduce (margin, 0);
+
+    auto bottom = area.removeFromBottom (bottomHeight);
     list.setBounds (area.withTrimmedLeft (5));
 
     bottom.removeFromTop (8);
     bottom.removeFromBottom (4);
 
+    if (oneRow)
+    {
+        // Spread over the row, each as wide as its text needs at least.
+        const int spare = (bottom.getWidth() - rowWidth) / 4;
+
+        for (auto* b : buttons)
+            if (b->isVisible())
+            {
+                b->setBounds (bottom.removeFromLeft (b->getBestWidthForHeight (buttonHeight) + spare));
+                bottom.removeFromLeft (gap);
+            }
+
+        return;
+    }
+
     // Two columns of two buttons; the right one as wide as its longer text needs.
-    const int rightWidth = juce::jmax (saveDefaultButton.getBestWidthForHeight (22),
-                                       recallDefaultButton.getBestWidthForHeight (22), (bottom.getWidth() - 4) / 2);
+    const int rightWidth = juce::jmax (saveDefaultButton.getBestWidthForHeight (buttonHeight),
+                                       recallDefaultButton.getBestWidthForHeight (buttonHeight), (bottom.getWidth() - gap) / 2);
     auto right = bottom.removeFromRight (rightWidth);
-    saveDefaultButton.setBounds (right.removeFromTop (22));
-    right.removeFromTop (4);
+    saveDefaultButton.setBounds (right.removeFromTop (buttonHeight));
+    right.removeFromTop (gap);
     recallDefaultButton.setBounds (right);
 
-    bottom.removeFromRight (4);
-    clearButton.setBounds (bottom.removeFromTop (22));
-    bottom.removeFromTop (4);
+    bottom.removeFromRight (gap);
+    clearButton.setBounds (bottom.removeFromTop (buttonHeight));
+    bottom.removeFromTop (gap);
     closeButton.setBounds (bottom);
 }
 

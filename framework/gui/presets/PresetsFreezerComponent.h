@@ -30,7 +30,9 @@ class PresetsFreezerComponent : public juce::Component,
                                 private juce::ComponentListener
 {
 public:
-    /** Layout; every framework look and feel inherits the default. */
+    /** Layout; every framework look and feel inherits the default: the explanation on top, the
+        list, and the buttons below it in two columns, or in one row where they fit. A panel too
+        low to show three rows of the list under the explanation leaves the explanation out. */
     class MirvakLookAndFeelMethods
     {
     public:

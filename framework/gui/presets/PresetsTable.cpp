@@ -32,7 +32,7 @@ void PresetsTable::MirvakLookAndFeelMethods::setUpPresetsTableHeader (PresetsTab
                           juce::TableHeaderComponent::draggable;
     header.addColumn (TRANS ("Bank"), PresetsTableModel::bankColumn, 20, 20, 400, flags);
     header.addColumn (TRANS ("Preset Name"), PresetsTableModel::nameColumn, 20, 20, 400, flags);
-    header.setSize (header.getWidth(), 22);
+    header.setSize (header.getWidth(), PresetsTable::headerHeight);
 
     // Both start equally narrow, so stretching shares the width equally until the user drags.
     header.setStretchToFitActive (true);
@@ -43,6 +43,7 @@ PresetsTable::PresetsTable (PresetFileManager& m, const juce::StringArray& sourc
     : manager (m), model (std::make_unique<PresetsTableModel> (*this, sourceFiles)), listBox ({}, model.get())
 {
     addAndMakeVisible (listBox);
+    listBox.setRowHeight (rowHeight);
     model->addListener (this);
     setUpHeader();
     colourChanged();
@@ -71,6 +72,16 @@ void PresetsTable::setUpHeader()
     header.removeAllColumns();
     getLookAndFeelMethods().setUpPresetsTableHeader (*model, header);
     listBox.setHeaderHeight (header.getHeight());
+    header.setColumnVisible (PresetsTableModel::bankColumn, bankColumnShown);
+}
+
+void PresetsTable::setBankColumnShown (bool shouldBeShown)
+{
+    if (bankColumnShown == shouldBeShown)
+        return;
+
+    bankColumnShown = shouldBeShown;
+    listBox.getHeader().setColumnVisible (PresetsTableModel::bankColumn, shouldBeShown);
 }
 
 juce::UndoManager* PresetsTable::getUndoManager() const
@@ -250,6 +261,7 @@ void PresetsTable::paint (juce::Graphics& g)
 
 void PresetsTable::resized()
 {
+    setBankColumnShown (getWidth() >= minimumWidthForBankColumn);
     listBox.setBounds (isOpaque() ? getLocalBounds().reduced (1) : getLocalBounds());
 }
 

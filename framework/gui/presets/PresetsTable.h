@@ -13,8 +13,9 @@ namespace mirvak
 
 class PresetFileManager;
 
-/** A table of preset files with a "Bank" and a "Preset Name" column, over a list of full paths
-    that its owner keeps (a bank's files, or the manager's recent list). A click or Return loads
+/** A table of preset files with a "Bank" and a "Preset Name" column (the names alone in a narrow
+    table), over a list of full paths that its owner keeps (a bank's files, or the manager's
+    recent list). A click or Return loads
     the preset as one undoable step; the right button opens a menu that renames, deletes, makes
     the default or shows the file in the file manager. Factory and designers presets can be
     neither renamed nor deleted. Deleting always asks first: the owner that can ask installs
@@ -73,6 +74,16 @@ public:
     /** Renames through the manager; false when it refuses (the name cell then shows the real name). */
     bool renamePreset (const juce::File& file, const juce::String& newName);
 
+    /** A table narrower than this shows the names alone: two columns would cut both short. */
+    static constexpr int minimumWidthForBankColumn = 260;
+    bool isBankColumnShown() const noexcept { return bankColumnShown; }
+
+    /** The header's height and the rows' height. */
+    static constexpr int headerHeight = 22, rowHeight = 22;
+
+    /** The height that shows the header and two rows inside the outline. */
+    static constexpr int getMinimumHeight() noexcept { return headerHeight + 2 * rowHeight + 2; }
+
     /** The look and feel's drawing, or the defaults when it is not a framework one. */
     MirvakLookAndFeelMethods& getLookAndFeelMethods();
 
@@ -92,6 +103,7 @@ public:
 
 private:
     void setUpHeader();
+    void setBankColumnShown (bool shouldBeShown);
     void loadPreset (const juce::File& file);
 
     PresetFileManager& manager;
@@ -99,6 +111,7 @@ private:
     juce::TableListBox listBox;
     juce::PopupMenu contextMenu;
     juce::UndoManager* undoManager = nullptr;
+    bool bankColumnShown = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsTable)
 };

@@ -2,6 +2,7 @@
 
 #include "PresetInfoComponent.h"
 #include "PresetsTable.h"
+#include "PresetsTableInfoStack.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,8 +12,8 @@ namespace mirvak
 class PresetFileManager;
 
 /** The "recent" tab of the presets browser: the manager's recently loaded presets, newest first,
-    above the information panel, with a bar between them that moves the boundary. The browser
-    refreshes the rows when the recent list changes and fills the panel.
+    above the information panel (PresetsTableInfoStack). The browser refreshes the rows when the
+    recent list changes and fills the panel.
 */
 class RecentPresetsTableComponent : public juce::Component
 {
@@ -22,14 +23,14 @@ public:
 
     PresetsTable& getTable() noexcept { return table; }
     PresetInfoComponent& getInfo() noexcept { return info; }
+    PresetsTableInfoStack& getStack() noexcept { return stack; }
 
     void resized() override;
 
 private:
     PresetsTable table;
     PresetInfoComponent info;
-    juce::StretchableLayoutManager layout;
-    juce::StretchableLayoutResizerBar bar { &layout, 1, false };
+    PresetsTableInfoStack stack { table, info };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecentPresetsTableComponent)
 };

@@ -37,14 +37,40 @@ void SavePresetComponent::MirvakLookAndFeelMethods::layoutSavePresetForm (
     const int half = juce::roundToInt (width * 0.5);
     const int w = half - 16;
 
-    nameLabel.setBounds (5, 8, w, 15);
-    nameEditor.setBounds (8, 24, w, 22);
-    bankLabel.setBounds (5, 53, w, 15);
-    bankTree.setBounds (8, 69, w, height - 109);
-    authorLabel.setBounds (half + 5, 8, half - 16, 15);
-    authorEditor.setBounds (half + 8, 24, w, 22);
-    descriptionLabel.setBounds (half + 5, 53, w, 15);
-    descriptionEditor.setBounds (half + 8, 69, w, height - 109);
+    if (height < lowHeight)
+    {
+        // The name's and bank's labels beside their fields, so that the tree gets the height
+        // they would take above, and the left column more of the width; the author's and the
+        // description's stay above theirs, on a narrower column that has height to spare.
+        int labelWidth = 0;
+
+        for (auto* label : { &nameLabel, &bankLabel })
+            labelWidth = std::max (labelWidth, label->getFont().getStringWidth (label->getText()) +
+                                                   label->getBorderSize().getLeftAndRight() + 2);
+
+        const int left = juce::roundToInt (width * 0.55), bottom = height - 40;
+        nameLabel.setBounds (5, 6, labelWidth, 22);
+        nameEditor.setBounds (5 + labelWidth, 6, left - 10 - labelWidth, 22);
+        bankLabel.setBounds (5, 34, labelWidth, 22);
+        bankTree.setBounds (5 + labelWidth, 34, left - 10 - labelWidth, std::max (22, bottom - 34));
+
+        const int x = left + 3, rightWidth = width - x - 8;
+        authorLabel.setBounds (x, 2, rightWidth, 15);
+        authorEditor.setBounds (x + 3, 17, rightWidth - 3, 22);
+        descriptionLabel.setBounds (x, 41, rightWidth, 15);
+        descriptionEditor.setBounds (x + 3, 56, rightWidth - 3, std::max (22, bottom - 56));
+    }
+    else
+    {
+        nameLabel.setBounds (5, 8, w, 15);
+        nameEditor.setBounds (8, 24, w, 22);
+        bankLabel.setBounds (5, 53, w, 15);
+        bankTree.setBounds (8, 69, w, height - 109);
+        authorLabel.setBounds (half + 5, 8, half - 16, 15);
+        authorEditor.setBounds (half + 8, 24, w, 22);
+        descriptionLabel.setBounds (half + 5, 53, w, 15);
+        descriptionEditor.setBounds (half + 8, 69, w, height - 109);
+    }
 
     // The 40 pixels below the tree, less 8 on every side.
     auto row = juce::Rectangle<int> (0, height - 40, width, 40).reduced (8);
@@ -60,12 +86,15 @@ void SavePresetComponent::MirvakLookAndFeelMethods::layoutReplaceConfirmation (S
                                                                                juce::TextButton& cancelReplaceButton,
                                                                                juce::TextButton& replaceButton)
 {
-    const int width = c.getWidth();
+    const int width = c.getWidth(), height = c.getHeight();
     const int middle = juce::roundToInt (width * 0.5);
-    const int y = juce::roundToInt (c.getHeight() * 0.5);
 
-    confirmLabel.setBounds (0, 48, width, 16);
-    confirmLabel2.setBounds (0, 80, width, 16);
+    // In a low form the two lines and the buttons stand together in the middle, clear of each other.
+    const int top = height < lowHeight ? std::max (0, (height - 86) / 2) : 48;
+    const int y = height < lowHeight ? top + 56 : juce::roundToInt (height * 0.5);
+
+    confirmLabel.setBounds (0, top, width, 16);
+    confirmLabel2.setBounds (0, top + (height < lowHeight ? 24 : 32), width, 16);
 
     const int cancelWidth = cancelReplaceButton.getBestWidthForHeight (26);
     cancelReplaceButton.setBounds (middle - 8 - cancelWidth, y, cancelWidth, 26);
@@ -77,6 +106,16 @@ void SavePresetComponent::MirvakLookAndFeelMethods::layoutNoBankMessage (SavePre
                                                                          juce::TextButton& noBankOkButton)
 {
     const int width = c.getWidth(), height = c.getHeight();
+
+    if (height < lowHeight)
+    {
+        const int top = std::max (0, (height - 96) / 2);
+        noBankLabel.setBounds (10, top, width - 10, 16);
+        noBankHelpLabel.setBounds (10, top + 24, width - 20, 32);
+        noBankOkButton.setBounds (juce::roundToInt (width * 0.5 - 30.0), top + 64, 60, 24);
+        return;
+    }
+
     noBankLabel.setBounds (10, 48, width - 10, 16);
     noBankHelpLabel.setBounds (40, 80, width - 80, 32);
     noBankOkButton.setBounds (juce::roundToInt (width * 0.5 - 30.0), juce::roundToInt (height * 0.7), 60, 24);

@@ -36,6 +36,10 @@ public:
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
+        /** The default puts each label above its field; in a form lower than lowHeight the
+            name's and bank's go beside theirs, which leaves the bank tree room for several rows.
+            The messages below are stacked in the middle of a low form instead of at fixed
+            heights. */
         virtual void layoutSavePresetForm (SavePresetComponent&, juce::Label& nameLabel, juce::TextEditor& nameEditor,
                                            juce::Label& authorLabel, juce::TextEditor& authorEditor,
                                            juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
@@ -60,6 +64,9 @@ public:
         noBank = 3,
         saveFailed = 4
     };
+
+    /** Below this height the default layouts are those of a low form. */
+    static constexpr int lowHeight = 200;
 
     /** kind is the tree style (2 presets, 3 MIDI presets). The manager outlives the component. */
     SavePresetComponent (PresetFileManager& manager, int kind);

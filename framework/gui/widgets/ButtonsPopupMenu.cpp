@@ -1,6 +1,8 @@
 #include "ButtonsPopupMenu.h"
 #include "ShownMenus.h"
 
+#include "../core/EditorContext.h"
+
 namespace mirvak
 {
 
@@ -102,13 +104,37 @@ void ButtonsPopupMenu::show (juce::Component& target, int minimumWidth, int item
     if (showing || options.isEmpty())
         return;
 
+    // Inside the editor, like its other menus, so that it moves and closes with it; the rows
+    // get lower when all of them would not fit the editor's height.
+    auto menuOptions = juce::PopupMenu::Options()
+                           .withTargetComponent (&target)
+                           .withMinimumWidth (minimumWidth)
+                           .withMaximumNumColumns (numColumns);
+    const int numRows = (options.size() + numColumns - 1) / numColumns;
+
+    if (auto* editor = EditorContext::findFor (target))
+    {
+        auto& parent = editor->getEditorComponent();
+        menuOptions = menuOptions.withParentComponent (&parent);
+        const int border = target.getLookAndFeel().getPopupMenuBorderSizeWithOptions (menuOptions);
+        itemHeight = std::max (1, std::min (itemHeight, (parent.getHeight() - 2 * border - 2) / numRows));
+    }
+
+    // The grid takes the colours of the target's menus, not those the buttons have beside it:
+    // on the menu's background, the text of the panel's buttons could hardly be read.
+    const auto text = target.findColour (juce::PopupMenu::textColourId, true);
+    const auto highlight = target.findColour (juce::PopupMenu::highlightedTextColourId, true);
+
     for (auto* b : options)
     {
-        b->setSize (target.getWidth(), target.getHeight());
+        b->setSize (target.getWidth(), itemHeight);
+        b->setColour (juce::TextButton::textColourOffId, text);
+        b->setColour (juce::TextButton::textColourOnId, highlight);
         b->setVisible (true);
     }
 
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&target.getLookAndFeel());
     int itemId = 1;
 
     for (int start = 0; start < options.size(); start += numColumns)
@@ -124,11 +150,7 @@ void ButtonsPopupMenu::show (juce::Component& target, int minimumWidth, int item
     showing = true;
     juce::WeakReference<ButtonsPopupMenu> self (this);
     const ShownMenus::Opening opening (target);
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withTargetComponent (&target)
-                            .withMinimumWidth (minimumWidth)
-                            .withMaximumNumColumns (numColumns)
-                            .withStandardItemHeight (itemHeight),
+    menu.showMenuAsync (menuOptions.withStandardItemHeight (itemHeight),
                         [self] (int)
                         {
                             if (auto* m = self.get())

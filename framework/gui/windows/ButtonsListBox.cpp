@@ -157,6 +157,11 @@ void ButtonsListBox::paint (juce::Graphics& g)
     g.fillAll (findColourOr (*this, ColourIds::buttonsListBoxBackground, juce::Colours::transparentBlack));
 }
 
+int ButtonsListBox::getMinimumRowHeight()
+{
+    return juce::jmax (1, methodsFor (*this).getButtonsListBoxRowHeight (*this));
+}
+
 void ButtonsListBox::resized()
 {
     list.setBounds (getLocalBounds());
@@ -164,7 +169,7 @@ void ButtonsListBox::resized()
     // Few rows share the height; many keep the look and feel's height and scroll.
     const int rows = model.getItems().size();
     const int sharedHeight = rows > 0 ? juce::roundToInt ((double) getHeight() / rows) : 0;
-    list.setRowHeight (juce::jmax (1, methodsFor (*this).getButtonsListBoxRowHeight (*this), sharedHeight));
+    list.setRowHeight (juce::jmax (getMinimumRowHeight(), sharedHeight));
 
     // The list sets its step to the row height; a wheel notch moves 20 pixels whatever the rows.
     if (auto* viewport = list.getViewport())

@@ -132,6 +132,9 @@ public:
 
     juce::ListBox& getListBox() noexcept { return list; }
 
+    /** The look and feel's smallest row height. */
+    int getMinimumRowHeight();
+
     /** The component showing a row, while the row is on screen. */
     ButtonListBoxComponent* getRowComponent (int row) const;
 

@@ -223,15 +223,25 @@ TEST_F (WindowsFixture, EveryWindowFollowsTheEditorFromItsLargestToItsSmallestSi
 
         editor->setSize (300, 150);
         ASSERT_EQ (editor->getWidth(), 300);
+        juce::Rectangle<int> corner;
+
+        for (auto* child : editor->getChildren())
+            if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+                corner = child->getBounds();
+
+        ASSERT_FALSE (corner.isEmpty());
 
         for (auto* window : windows().getAllWindows())
         {
             // A window larger than the editor takes the editor's size, so that nothing of it is
-            // out of reach; About stays wholly inside, the others keep at least 30 pixels each
-            // way inside (enough to drag them back) and their title bar below the editor's top.
+            // out of reach, less what would reach under the resize corner once centred; About
+            // stays wholly inside, the others keep at least 30 pixels each way inside (enough to
+            // drag them back) and their title bar below the editor's top.
             const auto own = sizes[windows().getAllWindows().indexOf (window)];
-            EXPECT_EQ (window->getWidth(), std::min (own.getWidth(), 300)) << window->getName();
             EXPECT_EQ (window->getHeight(), std::min (own.getHeight(), 150)) << window->getName();
+            const auto centred = window->getLocalBounds().withCentre (editor->getLocalBounds().getCentre());
+            EXPECT_FALSE (centred.intersects (corner)) << window->getName();
+            EXPECT_EQ (window->getWidth(), std::min ({ own.getWidth(), 300, 2 * corner.getX() - 300 })) << window->getName();
 
             if (window == windows().getAboutWindow())
             {
