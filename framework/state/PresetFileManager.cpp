@@ -192,11 +192,12 @@ bool PresetFileManager::loadStateFromXml (const juce::XmlElement& element, const
     if (auto* last = isState ? element.getChildByName (lastLoadedTag()) : nullptr)
     {
         const auto path = last->getStringAttribute ("preset", currentPath);
+        bool namedIsCurrent = false;
 
         if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
         {
             const juce::ScopedValueSetter<bool> following (followingLastLoaded, true);
-            loadPresetFile (juce::File (path), nullptr);
+            namedIsCurrent = loadPresetFile (juce::File (path), nullptr);
         }
 
         const juce::File current (currentPath);
@@ -205,7 +206,7 @@ bool PresetFileManager::loadStateFromXml (const juce::XmlElement& element, const
         for (auto* m : stateManagers)
             m->loadFrom (element);
 
-        modified = last->getBoolAttribute ("dirty", false);
+        modified = isStillModified (*last, namedIsCurrent);
         notify ([&] (auto& l) { l.presetDirtyChanged (this, current, modified.load()); });
     }
     else
@@ -243,8 +244,9 @@ void PresetFileManager::restoreCurrentPreset (const juce::XmlElement& state)
 
     const auto named = last->getStringAttribute ("preset");
     const auto file = juce::File::isAbsolutePath (named) ? resolveRenamed (juce::File (named)) : juce::File();
+    const bool found = file != juce::File() && isValidPresetFile (file);
 
-    if (file != juce::File() && isValidPresetFile (file))
+    if (found)
     {
         setCurrentPath (file.getFullPathName());
         updateRecent (currentPath, true);
@@ -257,9 +259,16 @@ void PresetFileManager::restoreCurrentPreset (const juce::XmlElement& state)
     }
 
     const juce::File current (currentPath);
-    modified = last->getBoolAttribute ("dirty", false);
+    modified = isStillModified (*last, found);
     notify ([&] (auto& l) { l.presetLoaded (this, current, current.getFileNameWithoutExtension()); });
     notify ([&] (auto& l) { l.presetDirtyChanged (this, current, modified.load()); });
+}
+
+bool PresetFileManager::isStillModified (const juce::XmlElement& lastLoaded, bool namedIsCurrent) const
+{
+    // A state whose preset cannot be found (deleted, or installed elsewhere) still sets its own
+    // values: whatever preset stays current no longer holds them.
+    return lastLoaded.getBoolAttribute ("dirty", false) || (! namedIsCurrent && getCurrentPresetPath().isNotEmpty());
 }
 
 void PresetFileManager::setCurrentPath (const juce::String& path)

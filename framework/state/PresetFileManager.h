@@ -144,6 +144,7 @@ private:
     void rescanUser();
     void setModified (bool shouldBeModified);
     void setCurrentPath (const juce::String& path);
+    bool isStillModified (const juce::XmlElement& lastLoaded, bool namedIsCurrent) const;
     juce::String lastLoadedTag() const { return "LastLoadedPreset" + firstTag(); }
     void updateRecent (const juce::String& path, bool add);
     void writeRecent();

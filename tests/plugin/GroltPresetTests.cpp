@@ -359,6 +359,36 @@ TEST (GroltPresets, HostStateRemembersThePresetAndItsChunkValuesWin)
     EXPECT_EQ (other.getPresetManager()->getCurrentDescription(), "");
 }
 
+// A state naming a preset that is gone (deleted, or a bank installed elsewhere) still sets its
+// values; the preset that stays current must not be shown as holding them.
+TEST (GroltPresets, AStateWhosePresetIsGoneLeavesTheCurrentOneModified)
+{
+    Fixture f;
+    const auto gone = writePreset (f.folders.userPresets(), "Gone", 10);
+    f.presets().loadPresetFile (gone, nullptr);
+    juce::MemoryBlock chunk;
+    f.p->getStateInformation (chunk);
+    ASSERT_TRUE (gone.deleteFile());
+
+    for (const bool hostThread : { false, true })
+    {
+        SCOPED_TRACE (hostThread ? "host thread" : "message thread");
+        GroltProcessor other;
+        other.initialise();
+        const auto mine = writePreset (f.folders.userPresets(), "Mine", 70);
+        ASSERT_TRUE (other.getPresetManager()->loadPresetFile (mine, nullptr));
+
+        if (hostThread)
+            std::thread ([&] { other.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
+        else
+            other.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+        EXPECT_EQ (other.getParamById ("drive")->getValue(), 10.0);
+        EXPECT_TRUE (messagepump::until ([&] { return other.getPresetManager()->isModified(); }));
+        EXPECT_EQ (other.getPresetManager()->getCurrentPresetName(), "Mine");
+    }
+}
+
 TEST (GroltPresets, HostsMaySaveAndRestoreFromTheirOwnThreads)
 {
     Fixture f;
