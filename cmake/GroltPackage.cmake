@@ -40,7 +40,7 @@ add_custom_command(OUTPUT ${grolt_icon_outputs}
     VERBATIM)
 
 configure_file("${CMAKE_SOURCE_DIR}/packaging/changelog" "${grolt_package_files}/changelog" COPYONLY)
-configure_file("${CMAKE_SOURCE_DIR}/packaging/Grolt.1" "${grolt_package_files}/man/Grolt.1" COPYONLY)
+configure_file("${CMAKE_SOURCE_DIR}/packaging/Grolt.1" "${grolt_package_files}/man/Grolt.1" @ONLY)
 set(grolt_compressed "${grolt_package_files}/changelog.gz" "${grolt_package_files}/man/Grolt.1.gz")
 
 add_custom_command(OUTPUT ${grolt_compressed}
@@ -68,7 +68,8 @@ else()
     message(STATUS "help2man not found: no manual page for grolt-render (scripts/package.sh installs it)")
 endif()
 
-add_custom_target(Grolt_PackageFiles ALL DEPENDS ${grolt_icon_outputs} ${grolt_compressed})
+# Made for the package only (scripts/package.sh builds this target), not in every build folder.
+add_custom_target(Grolt_PackageFiles DEPENDS ${grolt_icon_outputs} ${grolt_compressed})
 
 #==================================================================================================
 # Install rules. Targets are installed as targets, so that CPack strips them.

@@ -71,7 +71,7 @@ say "checking the package's contents and control fields"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^\.\?$' | sort >"$work/paths"
 
 expected=(
-    /usr/lib/vst3/Grolt.vst3/Contents/x86_64-linux/Grolt.so
+    "/usr/lib/vst3/Grolt.vst3/Contents/$(uname -m)-linux/Grolt.so"
     /usr/lib/lv2/Grolt.lv2/libGrolt.so
     /usr/lib/lv2/Grolt.lv2/manifest.ttl
     /usr/lib/lv2/Grolt.lv2/dsp.ttl
@@ -111,14 +111,12 @@ lv2_presets="$(grep -c '^/usr/lib/lv2/Grolt.lv2/presets/.*\.ttl$' "$work/paths" 
 [ "$lv2_presets" -eq "$presets" ] || fail "$lv2_presets LV2 preset files for $presets factory presets"
 
 grep -v '^/usr/' "$work/paths" | grep -qvx '/usr' && fail "files outside /usr: $(grep -v '^/usr' "$work/paths" | head -3)"
-grep -qE '^/(root|opt|home|tmp)(/|$)' "$work/paths" && fail "files in a home, /opt or /tmp"
-grep -qF "$ROOT_DIR" "$work/paths" && fail "paths of the build folder"
 
 for field in Package Version Architecture Maintainer Depends Description Section; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the control field $field is empty"
 done
 
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD_DIR/CMakeCache.txt")"
+version="$(project_version)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version), not $version"
 dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || fail "Depends has no computed libc6 version: $(dpkg-deb -f "$deb" Depends)"
 
@@ -130,7 +128,9 @@ while IFS= read -r -d '' file; do
     case "$(file -b "$file")" in ELF*) continue ;; esac
     name="${file#"$work/unpacked"}"
 
-    if zcat -f "$file" | grep -aqF "$ROOT_DIR"; then fail "$name names $ROOT_DIR"; fi
+    for folder in "$ROOT_DIR" "$BUILD_DIR"; do
+        if zcat -f "$file" | grep -aqF "$folder"; then fail "$name names $folder"; fi
+    done
 done < <(find "$work/unpacked" -type f -print0)
 
 #==================================================================================================

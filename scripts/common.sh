@@ -60,12 +60,22 @@ as_root() {
     fi
 }
 
+# Whether a Debian package is installed.
+is_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# The project's version, as the configured build folder has it.
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD_DIR/CMakeCache.txt"
+}
+
 # Installs the missing packages only, so a second run does not touch apt at all.
 install_packages() {
     local missing=()
     local p
     for p in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        if ! is_installed "$p"; then
             missing+=("$p")
         fi
     done

@@ -26,7 +26,7 @@ BIN_DIR="$TARGET_HOME/.local/bin"
 COMMON_DIR="${MIRVAK_COMMON_DATA_DIR:-/opt}/Pelmor/Grolt"
 
 # The Debian package puts Grolt in the system's plugin folders: hosts would then find two copies.
-if dpkg-query -W -f='${Status}' grolt 2>/dev/null | grep -q 'install ok installed'; then
+if is_installed grolt; then
     cat >&2 <<WARN
 warning: the grolt package is installed too (/usr/lib/vst3, /usr/lib/lv2, /usr/lib/vst).
          Hosts will find both copies: LV2 hosts load the one in $LV2_DIR, VST3 and VST 2 hosts
@@ -66,7 +66,7 @@ DEMO_PRESET="$COMMON_DIR/presets/Filter and Motion/Dub Wobble.pmpreset"
     "$DEMO_DIR/grolt-demo-dry.wav" "$DEMO_DIR/grolt-demo.wav"
 
 if [ -n "${SUDO_USER:-}" ] && [ "$(id -u)" -eq 0 ]; then
-    chown -R "$SUDO_USER": "$VST3_DIR/Grolt.vst3" "$VST3_DIR/presets" "$LV2_DIR/Grolt.lv2" "$VST_DIR/Grolt.so" \
+    chown -R "$SUDO_USER": "$VST3_DIR/Grolt.vst3" "$VST3_DIR/presets/Pelmor" "$LV2_DIR/Grolt.lv2" "$VST_DIR/Grolt.so" \
         "$BIN_DIR/Grolt" "$BIN_DIR/grolt-render" "$DEMO_DIR"
 fi
 

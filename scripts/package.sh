@@ -26,12 +26,12 @@ esac
 
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 configure_test_build
-build_targets all
+build_targets all Grolt_PackageFiles
 
 say "making the package"
 (cd "$BUILD_DIR" && cpack -G DEB)
 
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD_DIR/CMakeCache.txt")"
+version="$(project_version)"
 deb="$BUILD_DIR/grolt_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { echo "error: CPack made no $deb" >&2; exit 1; }
 
@@ -39,7 +39,7 @@ say "lintian"
 lintian --fail-on error "$deb"
 
 if [ "$check" -eq 1 ]; then
-    as_root "$ROOT_DIR/scripts/check-package.sh" "$deb"
+    as_root env GROLT_BUILD_DIR="$BUILD_DIR" "$ROOT_DIR/scripts/check-package.sh" "$deb"
 fi
 
 cat <<DONE

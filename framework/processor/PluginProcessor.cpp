@@ -71,6 +71,21 @@ void PluginProcessor::lockMessageThreadForTeardown()
         teardownLock = std::make_unique<juce::MessageManagerLock>();
 }
 
+static juce::String productPath()
+{
+    return juce::String (JucePlugin_Manufacturer) + "/" + JucePlugin_Name;
+}
+
+static juce::File productFolder (const juce::File& base)
+{
+    return base.getChildFile (productPath());
+}
+
+static juce::File commonProductFolder()
+{
+    return productFolder (PlatformFolders::getCommonDataFolder (productPath()));
+}
+
 void PluginProcessor::initialise()
 {
     if (initialised)
@@ -92,17 +107,20 @@ void PluginProcessor::initialise()
         addParameter (hostParam);
     }
 
+    // The shared folder is looked for once (the look walks the candidates' trees), so that every
+    // bank of this instance comes from the same one.
+    const auto common = commonProductFolder();
+    const auto factory = common.getChildFile ("presets"), designers = common.getChildFile ("DesignersPresets"),
+               factoryMidi = common.getChildFile ("midi"), user = getUserPresetFolder(), userMidi = getUserMidiPresetFolder();
+
     // Bank folders are created when missing; a folder that cannot be created (no rights, a
     // build machine) leaves that bank empty.
-    for (const auto& folder : { getFactoryPresetFolder(), getDesignersPresetFolder(), getUserPresetFolder(),
-                                getFactoryMidiPresetFolder(), getUserMidiPresetFolder() })
+    for (const auto& folder : { factory, designers, user, factoryMidi, userMidi })
         folder.createDirectory();
 
-    presetManager =
-        std::make_unique<PresetFileManager> (*this, params, getFactoryPresetFolder(), getDesignersPresetFolder(),
-                                             getUserPresetFolder(), ".pmpreset", settings.get());
-    midiPresetManager = std::make_unique<PresetFileManager> (*this, *midiMapper, getFactoryMidiPresetFolder(), juce::File(),
-                                                             getUserMidiPresetFolder(), ".pmpreset", settings.get());
+    presetManager = std::make_unique<PresetFileManager> (*this, params, factory, designers, user, ".pmpreset", settings.get());
+    midiPresetManager =
+        std::make_unique<PresetFileManager> (*this, *midiMapper, factoryMidi, juce::File(), userMidi, ".pmpreset", settings.get());
 
     // The user's program presets; an instance without the user's settings (a renderer) is
     // given its list by its owner, so that it behaves the same on every machine.
@@ -223,11 +241,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("ccMidiChan", getMidiChannel());
     preferencesManager->saveInto (root);
     frozenManager->saveInto (root);
-
-    if (presetManager != nullptr)
-        presetManager->writeState (root);
-    else
-        params.saveInto (root);
+    writePresetState (root);
 
     if (midiPresetManager != nullptr)
         midiPresetManager->writeState (root);
@@ -241,13 +255,16 @@ void PluginProcessor::getPresetChunk (juce::MemoryBlock& destData)
 {
     juce::XmlElement root (getName());
     root.setAttribute ("hostPreset", "1");
+    writePresetState (root);
+    copyXmlToBinary (root, destData);
+}
 
+void PluginProcessor::writePresetState (juce::XmlElement& root)
+{
     if (presetManager != nullptr)
         presetManager->writeState (root);
     else
         params.saveInto (root);
-
-    copyXmlToBinary (root, destData);
 }
 
 static bool readXmlBool (const juce::XmlElement& e, const char* name)
@@ -489,21 +506,6 @@ bool PluginProcessor::applyPendingProgramChange()
 bool PluginProcessor::isRunningAsAax() const noexcept
 {
     return wrapperType == wrapperType_AAX || behaviourWrapper == wrapperType_AAX;
-}
-
-static juce::String productPath()
-{
-    return juce::String (JucePlugin_Manufacturer) + "/" + JucePlugin_Name;
-}
-
-static juce::File productFolder (const juce::File& base)
-{
-    return base.getChildFile (productPath());
-}
-
-static juce::File commonProductFolder()
-{
-    return productFolder (PlatformFolders::getCommonDataFolder (productPath()));
 }
 
 // clang-format off

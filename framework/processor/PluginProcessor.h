@@ -243,6 +243,8 @@ private:
     void updateTimer();
     void reportToHost (size_t index, float normalisedValue);
     void restoreCurrentPresets (const juce::XmlElement& root);
+    /** The parameter values and the current preset, as host states and preset chunks hold them. */
+    void writePresetState (juce::XmlElement& root);
 
     const SettingsAccess settingsMode;
 

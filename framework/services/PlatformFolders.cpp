@@ -73,18 +73,9 @@ juce::File PlatformFolders::chooseCommonDataFolder (const juce::File& substitute
     const auto holdsAFile = [&] (const juce::File& base)
     {
         const auto folder = base.getChildFile (productPath);
-
-        if (! folder.isDirectory())
-            return false;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
-                                                                juce::File::FollowSymlinks::noCycles))
-        {
-            juce::ignoreUnused (entry);
-            return true;
-        }
-
-        return false;
+        return folder.isDirectory()
+               && juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::noCycles)
+                      != juce::RangedDirectoryIterator();
     };
 
     for (const auto& base : candidates)

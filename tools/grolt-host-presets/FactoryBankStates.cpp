@@ -4,39 +4,6 @@
 
 namespace
 {
-    /** Sets environment variables for a scope and puts the previous values back. */
-    class ScopedEnvironment
-    {
-    public:
-        void set (const char* name, const juce::String& value)
-        {
-            const char* old = std::getenv (name);
-            previous.push_back ({ name, old != nullptr, old != nullptr ? juce::String::fromUTF8 (old) : juce::String() });
-            setenv (name, value.toRawUTF8(), 1);
-        }
-
-        ~ScopedEnvironment()
-        {
-            for (auto it = previous.rbegin(); it != previous.rend(); ++it)
-            {
-                if (it->wasSet)
-                    setenv (it->name, it->value.toRawUTF8(), 1);
-                else
-                    unsetenv (it->name);
-            }
-        }
-
-    private:
-        struct Saved
-        {
-            const char* name;
-            bool wasSet;
-            juce::String value;
-        };
-
-        std::vector<Saved> previous;
-    };
-
     /** A folder of our own in the temporary folder, removed with everything in it. */
     struct PrivateFolder
     {
@@ -74,11 +41,11 @@ juce::Result FactoryBankStates::collect (const ProcessorFactory& createProcessor
     if (! sourceBank.isDirectory())
         return juce::Result::fail ("no bank folder at '" + sourceBank.getFullPathName() + "'");
 
+    // The tool collects once and ends: the folders stay pointed at the private tree until then.
     PrivateFolder root;
-    ScopedEnvironment environment;
-    environment.set ("MIRVAK_COMMON_DATA_DIR", root.folder.getChildFile ("common").getFullPathName());
-    environment.set ("XDG_CONFIG_HOME", root.folder.getChildFile ("config").getFullPathName());
-    environment.set ("XDG_DATA_HOME", root.folder.getChildFile ("data").getFullPathName());
+    for (const auto& [name, child] : { std::pair { "MIRVAK_COMMON_DATA_DIR", "common" }, std::pair { "XDG_CONFIG_HOME", "config" },
+                                       std::pair { "XDG_DATA_HOME", "data" } })
+        setenv (name, root.folder.getChildFile (child).getFullPathName().toRawUTF8(), 1);
 
     // The bank becomes the processors' factory bank, so they list it as the browser does.
     auto lister = createProcessor();

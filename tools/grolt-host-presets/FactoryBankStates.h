@@ -14,8 +14,9 @@
     one.
 
     The processors run with their common and user folders in a private temporary folder (through
-    $MIRVAK_COMMON_DATA_DIR and $XDG_CONFIG_HOME, put back afterwards): the bank is copied there
-    as their factory bank, and nothing of the user's or of the system's is read or created.
+    $MIRVAK_COMMON_DATA_DIR, $XDG_CONFIG_HOME and $XDG_DATA_HOME, which stay so for the rest of
+    the tool's run): the bank is copied there as their factory bank, and nothing of the user's or
+    of the system's is read or created.
 */
 class FactoryBankStates
 {

@@ -113,12 +113,12 @@ juce::Result Lv2PresetWriter::write (const juce::File& bundle, const juce::Strin
         if (! file.getParentDirectory().createDirectory())
             return juce::Result::fail ("cannot make '" + file.getParentDirectory().getFullPathName() + "'");
 
+        // What the preset is, said alike in its own file and in the manifest.
+        const auto description = uri + "\n\ta pset:Preset ;\n\tlv2:appliesTo <" + pluginUri + "> ;\n\trdfs:label " + label + " ;\n";
+
         juce::String text;
         text << prefixes << "\n"
-             << uri << "\n"
-             << "\ta pset:Preset ;\n"
-             << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
-             << "\trdfs:label " << label << " ;\n"
+             << description
              << "\tstate:state [\n"
              << "\t\t<" << stateKey << "> " << quoted (preset.state.toBase64Encoding()) << "\n"
              << "\t] .\n";
@@ -127,10 +127,7 @@ juce::Result Lv2PresetWriter::write (const juce::File& bundle, const juce::Strin
             return juce::Result::fail ("cannot write '" + file.getFullPathName() + "'");
 
         section << "\n"
-                << uri << "\n"
-                << "\ta pset:Preset ;\n"
-                << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
-                << "\trdfs:label " << label << " ;\n"
+                << description
                 << "\trdfs:seeAlso <presets/" << slug << ".ttl> .\n";
     }
 

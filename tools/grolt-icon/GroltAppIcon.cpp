@@ -1,13 +1,14 @@
 #include "GroltAppIcon.h"
 
+#include "framework/gui/core/MirvakColourIds.h"
 #include "plugin/editor/GroltArtwork.h"
+#include "plugin/editor/GroltEditorParts.h"
+#include "plugin/editor/GroltLookAndFeel.h"
 
 namespace
 {
-    // The editor's colours (GroltLookAndFeel) and the knobs' travel (GroltEditorParts.h).
-    const juce::Colour tile { 0xff191919 }, track { 0xff444444 }, valueFill { 0xffc69858 }, knobRing { 0xff111111 },
-        lettering { 0xffa8a8a8 };
-    constexpr float rotaryStart = 3.944444f, rotaryEnd = 8.621926f;
+    using GroltEditorParts::rotaryEnd;
+    using GroltEditorParts::rotaryStart;
 
     /** Where the value arc stops, as a proportion of the travel: a setting well into the drive. */
     constexpr float shownValue = 0.7f;
@@ -42,6 +43,14 @@ namespace
 std::vector<GroltAppIcon::Layer> GroltAppIcon::layers()
 {
     std::vector<Layer> result;
+
+    // The editor's own colours: its dark ground (that of its menus), a knob's track, value arc
+    // and pointer ring, and its labels' grey for the lettering.
+    namespace ids = mirvak::ColourIds;
+    const GroltLookAndFeel look;
+    const auto tile = look.findColour (juce::PopupMenu::backgroundColourId), track = look.findColour (ids::track),
+               valueFill = look.findColour (ids::valueFill), knobRing = look.findColour (ids::knobRing),
+               lettering = look.findColour (juce::Label::textColourId);
 
     juce::Path background;
     background.addRoundedRectangle (0.0f, 0.0f, 1.0f, 1.0f, 0.18f);
