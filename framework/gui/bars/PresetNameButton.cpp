@@ -1,5 +1,6 @@
 #include "PresetNameButton.h"
 
+#include "CurrentPresetName.h"
 #include "PluginHeaderComponent.h"
 
 namespace mirvak
@@ -56,7 +57,7 @@ juce::String PresetNameButton::getShownText()
     // Shortened by hand so that the modified mark stays in view.
     const auto font = getNameFont();
     const auto& shown = getButtonText();
-    const juce::String mark (PluginHeaderComponent::modifiedMark);
+    const juce::String mark (CurrentPresetName::modifiedMark);
     const bool marked = header.isModifiedMarkShown() && shown.endsWith (mark);
     const auto name = marked ? shown.dropLastCharacters (mark.length()) : shown;
     return fitName (name, marked ? mark : juce::String(), font, (float) getTextArea (font).getWidth());
