@@ -43,18 +43,13 @@ GroltEditor::GroltEditor (GroltProcessor& processorToUse)
     if (auto* tabs = getWindows().getAboutTabs())
     {
         const auto background = tabs->getTabBackgroundColour (0);
-        prefsPanel = new GroltPrefsComp (getLocalisedStringsManager(), *this);
+        prefsPanel = new GroltPrefsComp (groltProcessor.getLocalisedStringsManager(), *this);
         tabs->addTab (TRANS ("Preferences"), background, prefsPanel, true);
         tipsPanel = new mirvak::TipsComponent();
         tabs->addTab (TRANS ("Tips"), background, tipsPanel, true);
     }
 
     setBounds (getInitialBounds (defaultWidth, defaultHeight));
-}
-
-mirvak::LocalisedStringsManager& GroltEditor::getLocalisedStringsManager() noexcept
-{
-    return groltProcessor.getLocalisedStringsManager();
 }
 
 GroltEditor::~GroltEditor()

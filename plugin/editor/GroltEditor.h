@@ -13,7 +13,6 @@ class GroltPrefsComp;
 
 namespace mirvak
 {
-class LocalisedStringsManager;
 class TipsComponent;
 } // namespace mirvak
 
@@ -41,9 +40,7 @@ public:
     void resized() override;
 
     GroltLookAndFeel& getGroltLookAndFeel() noexcept { return lookAndFeel; }
-    GroltTransparentButtonLookAndFeel& getButtonLookAndFeel() noexcept { return buttonLookAndFeel; }
     GroltMainComponent& getMainPanel() noexcept { return *mainPanel; }
-    mirvak::LocalisedStringsManager& getLocalisedStringsManager() noexcept;
 
     /** The About window's Preferences and Tips tabs (owned by its tab component). */
     GroltPrefsComp& getPrefsPanel() noexcept { return *prefsPanel; }

@@ -62,8 +62,7 @@ GroltLfoControlsComponent::GroltLfoControlsComponent (mirvak::PluginProcessor& p
     editor.addWidget (&syncSelector);
     addAndMakeVisible (syncSelector);
 
-    // Sine and square above, triangle and random below, drawn by the editor's button look.
-
+    // Sine and square above, triangle and random below.
     for (int i = 0; i < 4; ++i)
     {
         auto button = std::make_unique<mirvak::FilledPathButton> (juce::String(), GroltArtwork::waveformIcon (i));

@@ -225,6 +225,29 @@ TEST_F (GroltEditorFixture, PeriodTextsFollowTheParameterOrder)
     }
 }
 
+TEST_F (GroltEditorFixture, ThePeriodGridKeepsTheMenusTextColoursThroughLookAndFeelChanges)
+{
+    // Before it is first opened and after every look-and-feel change, not only while it shows: the
+    // panel's own button text would hardly read on the menu's background.
+    auto& look = editor->getGroltLookAndFeel();
+    const auto text = look.findColour (juce::PopupMenu::textColourId);
+    const auto highlight = look.findColour (juce::PopupMenu::highlightedTextColourId);
+    auto& display = panel().getLfoPanel().getPeriodDisplay();
+    ASSERT_NE (display.findColour (juce::TextButton::textColourOffId), text); // else the check would prove nothing
+
+    for (const bool changed : { false, true })
+    {
+        if (changed)
+            editor->sendLookAndFeelChange();
+
+        for (auto* option : display.getPopupMenu().getOptions())
+        {
+            EXPECT_EQ (option->findColour (juce::TextButton::textColourOffId), text) << changed;
+            EXPECT_EQ (option->findColour (juce::TextButton::textColourOnId), highlight) << changed;
+        }
+    }
+}
+
 TEST_F (GroltEditorFixture, PicturesForReview)
 {
     // Renders the editor for a person to look at: GROLT_PICTURES_DIR=folder.

@@ -82,12 +82,19 @@ void PluginFooterComponent::MirvakLookAndFeelMethods::layoutPluginFooter (
     // In a small editor that room is too narrow for the text even at the flat style's smallest
     // size: while it shows, the stop button takes what it lacks from the tooltip line.
     auto stopArea = textArea;
-    const int wanted = juce::roundToInt (juce::Font (10.0f).getStringWidthFloat (stopLearnButton.getButtonText())) + 4;
 
-    if (stopLearnButton.isVisible() && stopArea.getWidth() < wanted)
+    if (stopLearnButton.isVisible())
     {
-        stopArea.setLeft (std::max (0, stopArea.getRight() - wanted));
-        tooltipDisplay.setBounds (tooltipDisplay.getBounds().withRight (std::min (tooltipDisplay.getRight(), stopArea.getX())));
+        // Measured at 10 px, not in the button's own font: that font follows the button's width,
+        // which is what is being decided here. The flat style draws at 0.8 of the height that
+        // fits, so this width shows the text at about that style's smallest, 8 px.
+        const int wanted = juce::roundToInt (juce::Font (10.0f).getStringWidthFloat (stopLearnButton.getButtonText())) + 4;
+
+        if (stopArea.getWidth() < wanted)
+        {
+            stopArea.setLeft (std::max (0, stopArea.getRight() - wanted));
+            tooltipDisplay.setBounds (tooltipDisplay.getBounds().withRight (std::min (tooltipDisplay.getRight(), stopArea.getX())));
+        }
     }
 
     stopLearnButton.setBounds (stopArea);

@@ -4,7 +4,6 @@
 #include "../core/FrameworkLookAndFeelMethods.h"
 #include "../core/MirvakColourIds.h"
 #include "../icons/FrameworkIcons.h"
-#include "../widgets/ShownMenus.h"
 
 namespace mirvak
 {

@@ -76,8 +76,6 @@ public:
         virtual juce::Font getPresetNameFont (PluginHeaderComponent& header, juce::TextButton& presetName);
     };
 
-    using PresetNameButton = mirvak::PresetNameButton;
-
     /** Presets menu item ids; the preset files follow from firstPresetItemId on, in menu order. */
     enum PresetsMenuItemIds
     {
@@ -96,9 +94,6 @@ public:
     };
 
     static constexpr int stateButtonsRadioGroupId = 786;
-
-    /** What a preset's name gets while it is modified. */
-    static constexpr const char* modifiedMark = CurrentPresetName::modifiedMark;
 
     PluginHeaderComponent (EditorContext& editor, PluginProcessor& processor);
     ~PluginHeaderComponent() override;
@@ -126,21 +121,15 @@ public:
 
     //==============================================================================
     const juce::PopupMenu& getPresetsMenu() const noexcept { return menus.getPresetsMenu(); }
-    const juce::PopupMenu& getClipboardMenu() const noexcept { return menus.getClipboardMenu(); }
 
     /** The preset files of the presets menu, by item id minus firstPresetItemId. */
     const juce::StringArray& getPresetMenuFiles() const noexcept { return menus.getPresetMenuFiles(); }
 
     /** The name shown, with the modified mark when there is one. */
     const juce::String& getDisplayedName() const noexcept { return currentPreset.getDisplayedName(); }
-    const juce::String& getCurrentPresetFile() const noexcept { return currentPreset.getFile(); }
     bool isModifiedMarkShown() const noexcept { return currentPreset.isModifiedMarkShown(); }
 
-    /** Whether "Save" may overwrite the current preset (a user preset is loaded). */
-    bool canUpdateCurrentPreset() const noexcept { return currentPreset.canUpdate(); }
-
     bool isUpdateWindowShowing() const { return menus.isUpdateWindowShowing(); }
-    NonModalTopWindow& getUpdateWindow() noexcept { return menus.getUpdateWindow(); }
     ConfirmDialogComponent& getUpdateDialog() noexcept { return menus.getUpdateDialog(); }
 
     PresetNameButton& getPresetNameButton() noexcept { return *presetNameButton; }

@@ -1,5 +1,6 @@
 #include "PresetNameButton.h"
 
+#include "CurrentPresetName.h"
 #include "PluginHeaderComponent.h"
 
 namespace mirvak
@@ -53,10 +54,14 @@ juce::Rectangle<int> PresetNameButton::getTextArea (const juce::Font& font) cons
 
 juce::String PresetNameButton::getShownText()
 {
+    return getShownText (getNameFont());
+}
+
+juce::String PresetNameButton::getShownText (const juce::Font& font) const
+{
     // Shortened by hand so that the modified mark stays in view.
-    const auto font = getNameFont();
     const auto& shown = getButtonText();
-    const juce::String mark (PluginHeaderComponent::modifiedMark);
+    const juce::String mark (CurrentPresetName::modifiedMark);
     const bool marked = header.isModifiedMarkShown() && shown.endsWith (mark);
     const auto name = marked ? shown.dropLastCharacters (mark.length()) : shown;
     return fitName (name, marked ? mark : juce::String(), font, (float) getTextArea (font).getWidth());
@@ -80,7 +85,7 @@ void PresetNameButton::paintButton (juce::Graphics& g, bool isMouseOverButton, b
     const auto font = getNameFont();
     g.setFont (font);
     g.setColour (colour);
-    g.drawText (getShownText(), getTextArea (font), juce::Justification::centred, false);
+    g.drawText (getShownText (font), getTextArea (font), juce::Justification::centred, false);
 }
 
 } // namespace mirvak

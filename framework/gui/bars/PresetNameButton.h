@@ -30,6 +30,9 @@ public:
     juce::String getShownText();
 
 private:
+    /** The shown text in the given font, so that a paint measures the name font once. */
+    juce::String getShownText (const juce::Font& font) const;
+
     /** Where the text goes: the button less a margin of 0.3 of the font's height each side. */
     juce::Rectangle<int> getTextArea (const juce::Font& font) const;
 

@@ -399,25 +399,28 @@ bool PluginEditor::isShowingChangeLog() const
     return changeLog->isVisible();
 }
 
+int PluginEditor::widthClearOfResizeCorner (int width, int height) const
+{
+    if (resizableCorner == nullptr || ! resizableCorner->isVisible())
+        return width;
+
+    // The corner may not have followed this resize yet: its place comes from its size.
+    const auto corner = getLocalBounds().removeFromBottom (resizableCorner->getHeight()).removeFromRight (resizableCorner->getWidth());
+
+    if (! juce::Rectangle<int> (width, height).withCentre (getLocalBounds().getCentre()).intersects (corner))
+        return width;
+
+    return std::max (1, std::min (width, 2 * corner.getX() - getWidth()));
+}
+
 void PluginEditor::placeChangeLog()
 {
-    // Its own size where the editor has room, else the editor's: its buttons stay in reach. As
-    // with the windows, narrower where it would reach under the resize corner, which stays on top.
-    auto width = getWidth() > 0 ? std::min (changeLogWidth, getWidth()) : changeLogWidth;
+    // Its own size where the editor has room, else the editor's, clear of the resize corner: its
+    // buttons stay in reach.
+    const auto width = getWidth() > 0 ? std::min (changeLogWidth, getWidth()) : changeLogWidth;
     const auto height = getHeight() > 0 ? std::min (changeLogHeight, getHeight()) : changeLogHeight;
-    auto area = juce::Rectangle<int> (width, height).withCentre (getLocalBounds().getCentre());
-
-    if (resizableCorner != nullptr && resizableCorner->isVisible())
-    {
-        const auto corner = getLocalBounds().removeFromBottom (resizableCorner->getHeight()).removeFromRight (resizableCorner->getWidth());
-
-        if (area.intersects (corner))
-            width = std::max (1, std::min (width, 2 * corner.getX() - getWidth()));
-
-        area = juce::Rectangle<int> (width, height).withCentre (getLocalBounds().getCentre());
-    }
-
-    changeLog->setBounds (area);
+    changeLog->setBounds (juce::Rectangle<int> (widthClearOfResizeCorner (width, height), height)
+                              .withCentre (getLocalBounds().getCentre()));
 }
 
 void PluginEditor::showChangeLog (bool show)

@@ -114,6 +114,12 @@ public:
         the given default, limited to the size limits and, when there is one, to the ratio. */
     juce::Rectangle<int> getInitialBounds (int defaultWidth, int defaultHeight) const;
 
+    /** The width a box of the given size, centred on the editor, may take so that it stops short
+        of the resize corner, which stays on top of everything (the given width where the box is
+        clear of it). The windows and the change log keep their bottom-right buttons in view
+        this way: narrower rather than lower, height being what small editors lack. */
+    int widthClearOfResizeCorner (int width, int height) const;
+
     bool isHiResUI() const noexcept { return hiResUI; }
     bool isHiResAllowed() const noexcept { return allowHiResUI; }
 

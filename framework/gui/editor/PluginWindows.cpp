@@ -171,15 +171,6 @@ juce::Array<NonModalTopWindow*> PluginWindows::getAllWindows() const
 //==============================================================================
 void PluginWindows::fitToEditor()
 {
-    // The editor's resize corner stays on top of everything: a window as large as a small editor
-    // would have it over its bottom-right buttons. (The corner may not have followed this resize
-    // yet: its place comes from its size.)
-    juce::Rectangle<int> corner;
-
-    for (auto* child : editor.getChildren())
-        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr && child->isVisible())
-            corner = editor.getLocalBounds().removeFromBottom (child->getHeight()).removeFromRight (child->getWidth());
-
     for (const auto& entry : windows)
     {
         if (entry.window == nullptr)
@@ -187,13 +178,12 @@ void PluginWindows::fitToEditor()
 
         // Before the editor has a size there is nothing to fit to.
         const auto own = entry.ownSize;
-        int width = editor.getWidth() > 0 ? std::min (own.getWidth(), editor.getWidth()) : own.getWidth();
         const int height = editor.getHeight() > 0 ? std::min (own.getHeight(), editor.getHeight()) : own.getHeight();
 
-        // Narrower rather than lower, so that centred it stops short of the corner: height is
-        // what small editors lack.
-        if (! corner.isEmpty() && juce::Rectangle<int> (width, height).withCentre (editor.getLocalBounds().getCentre()).intersects (corner))
-            width = std::max (1, std::min (width, 2 * corner.getX() - editor.getWidth()));
+        // A window as large as a small editor would have the resize corner over its bottom-right
+        // buttons.
+        const int width = editor.widthClearOfResizeCorner (
+            editor.getWidth() > 0 ? std::min (own.getWidth(), editor.getWidth()) : own.getWidth(), height);
 
         if (entry.window->getWidth() != width || entry.window->getHeight() != height)
             entry.window->setSize (width, height);

@@ -52,7 +52,6 @@ public:
     PresetsBanksTreeComponent& getTree() noexcept { return *banksTree; }
     PresetsTable& getTable() noexcept { return table; }
     PresetInfoComponent& getInfo() noexcept { return info; }
-    PresetsTableInfoStack& getStack() noexcept { return *holder; }
     const juce::StringArray& getBankFiles() const noexcept { return bankFiles; }
     const juce::File& getCurrentPresetFile() const noexcept { return currentPresetFile; }
 

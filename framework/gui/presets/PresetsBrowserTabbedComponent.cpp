@@ -422,7 +422,14 @@ void PresetsBrowserTabbedComponent::refreshColours()
 void PresetsBrowserTabbedComponent::resized()
 {
     // In a low browser the tabs would take a quarter of the height.
-    setTabBarDepth (getHeight() < lowHeight ? lowTabDepth : tabDepth);
+    const int depth = getHeight() < lowHeight ? lowTabDepth : tabDepth;
+
+    if (getTabBarDepth() != depth)
+    {
+        setTabBarDepth (depth); // which calls resized() again, at the new depth
+        return;
+    }
+
     juce::TabbedComponent::resized();
     methods().layoutPresetsBrowserTabs (*this, *filterEditor, *deleteFilterButton, *filterLabel, recentComponent);
 }

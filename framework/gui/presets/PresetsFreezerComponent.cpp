@@ -39,11 +39,16 @@ void PresetsFreezerComponent::MirvakLookAndFeelMethods::layoutFreezer (PresetsFr
     juce::TextButton* buttons[] = { &clearButton, &closeButton, &saveDefaultButton, &recallDefaultButton };
 
     // One row of buttons where their texts fit in it, else two columns of two.
-    int rowWidth = -gap;
+    int rowWidth = -gap, numShown = 0;
 
     for (auto* b : buttons)
+    {
         if (b->isVisible())
+        {
             rowWidth += b->getBestWidthForHeight (buttonHeight) + gap;
+            ++numShown;
+        }
+    }
 
     const bool oneRow = rowWidth <= area.getWidth() - 2 * margin;
     const int bottomHeight = oneRow ? buttonHeight + 12 : 2 * buttonHeight + gap + 12;
@@ -64,7 +69,7 @@ void PresetsFreezerComponent::MirvakLookAndFeelMethods::layoutFreezer (PresetsFr
     if (oneRow)
     {
         // Spread over the row, each as wide as its text needs at least.
-        const int spare = (bottom.getWidth() - rowWidth) / 4;
+        const int spare = numShown > 0 ? (bottom.getWidth() - rowWidth) / numShown : 0;
 
         for (auto* b : buttons)
             if (b->isVisible())
@@ -256,7 +261,8 @@ void PresetsFreezerComponent::resized()
 
 void PresetsFreezerComponent::parentHierarchyChanged()
 {
-    updateCloseButton();
+    if (updateCloseButton())
+        resized(); // the other buttons take or give up its room
     watchParents();
     updatePolling();
 }
@@ -314,9 +320,15 @@ void PresetsFreezerComponent::watchParents()
     }
 }
 
-void PresetsFreezerComponent::updateCloseButton()
+bool PresetsFreezerComponent::updateCloseButton()
 {
-    closeButton.setVisible (findParentComponentOfClass<NonModalTopWindow>() != nullptr);
+    const bool inWindow = findParentComponentOfClass<NonModalTopWindow>() != nullptr;
+
+    if (closeButton.isVisible() == inWindow)
+        return false;
+
+    closeButton.setVisible (inWindow);
+    return true;
 }
 
 } // namespace mirvak

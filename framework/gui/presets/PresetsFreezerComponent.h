@@ -78,7 +78,9 @@ private:
     /** Starts polling while the panel and all its parents are visible, stops it otherwise. */
     void updatePolling();
     void watchParents();
-    void updateCloseButton();
+
+    /** Shows the close button only inside a window; true when that changed its visibility. */
+    bool updateCloseButton();
 
     PluginProcessor& processor;
     juce::Label explanationLabel { "explanationLabel" };

@@ -26,7 +26,7 @@ int PresetsTableInfoStack::getHeightForBoth() noexcept
 
 void PresetsTableInfoStack::resized()
 {
-    infoShown = getHeight() >= getHeightForBoth();
+    const bool infoShown = getHeight() >= getHeightForBoth();
     bar.setVisible (infoShown);
     info.setVisible (infoShown);
 

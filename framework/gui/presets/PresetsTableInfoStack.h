@@ -19,21 +19,18 @@ class PresetsTableInfoStack : public juce::Component
 public:
     PresetsTableInfoStack (PresetsTable& table, PresetInfoComponent& info);
 
-    /** The height below which the panel is hidden. */
-    static int getHeightForBoth() noexcept;
-
-    bool isInfoShown() const noexcept { return infoShown; }
-
     void resized() override;
 
 private:
     static constexpr int barHeight = 8;
 
+    /** The height below which the panel is hidden. */
+    static int getHeightForBoth() noexcept;
+
     PresetsTable& table;
     PresetInfoComponent& info;
     juce::StretchableLayoutManager layout;
     juce::StretchableLayoutResizerBar bar { &layout, 1, false };
-    bool infoShown = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsTableInfoStack)
 };

@@ -23,7 +23,6 @@ public:
 
     PresetsTable& getTable() noexcept { return table; }
     PresetInfoComponent& getInfo() noexcept { return info; }
-    PresetsTableInfoStack& getStack() noexcept { return stack; }
 
     void resized() override;
 

@@ -74,15 +74,26 @@ void ButtonsDropDownList::resized()
 
 void ButtonsDropDownList::colourChanged()
 {
+    auto setOptionsColour = [this] (int id, juce::Colour colour)
+    {
+        for (auto* o : options)
+            if (o->findColour (id) != colour)
+                o->setColour (id, colour);
+    };
+
     for (const int id : getPropagatedColourIds())
     {
         const auto colour = findColour (id);
         mainButton->setColour (id, colour);
 
-        for (auto* o : options)
-            if (o->findColour (id) != colour)
-                o->setColour (id, colour);
+        if (id != juce::TextButton::textColourOffId && id != juce::TextButton::textColourOnId)
+            setOptionsColour (id, colour);
     }
+
+    // The options' text takes the colours of the list's menus, not those of the buttons beside
+    // it: on the menu's background, the text of the panel's buttons could hardly be read.
+    setOptionsColour (juce::TextButton::textColourOffId, findColour (juce::PopupMenu::textColourId, true));
+    setOptionsColour (juce::TextButton::textColourOnId, findColour (juce::PopupMenu::highlightedTextColourId, true));
 
     mainButton->setColour (juce::TextButton::textColourOffId, findColour (mainTextColourId));
     mainButton->setColour (juce::TextButton::buttonColourId, findColour (mainButtonColourId));

@@ -47,7 +47,8 @@ public:
     void buttonClicked (juce::Button*) override;
     void optionChosen (ButtonsPopupMenu*, int index) override;
 
-    /** The button colour ids the list passes on to its buttons. */
+    /** The button colour ids the list passes on to its buttons; the options' two text colours
+        are the list's menu colours instead (PopupMenu::textColourId, highlightedTextColourId). */
     static const juce::Array<int>& getPropagatedColourIds();
 
 private:

@@ -120,16 +120,9 @@ void ButtonsPopupMenu::show (juce::Component& target, int minimumWidth, int item
         itemHeight = std::max (1, std::min (itemHeight, (parent.getHeight() - 2 * border - 2) / numRows));
     }
 
-    // The grid takes the colours of the target's menus, not those the buttons have beside it:
-    // on the menu's background, the text of the panel's buttons could hardly be read.
-    const auto text = target.findColour (juce::PopupMenu::textColourId, true);
-    const auto highlight = target.findColour (juce::PopupMenu::highlightedTextColourId, true);
-
     for (auto* b : options)
     {
         b->setSize (target.getWidth(), itemHeight);
-        b->setColour (juce::TextButton::textColourOffId, text);
-        b->setColour (juce::TextButton::textColourOnId, highlight);
         b->setVisible (true);
     }
 

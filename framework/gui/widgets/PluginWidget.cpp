@@ -262,13 +262,12 @@ void PluginWidget::mouseEnter (const juce::MouseEvent&)
     if (valueBubble == nullptr)
     {
         // The bubbles' look comes from the widget's look and feel, once, with the first bubble.
-        if (auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel()))
+        if (bubbleLookAndFeel == nullptr)
         {
-            if (bubbleLookAndFeel == nullptr)
-            {
+            if (auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel()))
                 bubbleLookAndFeel = methods->createValueBubbleLookAndFeel (*this);
-                copyBubbleColours();
-            }
+
+            copyBubbleColours(); // nothing to copy to without a look and feel of its own
         }
 
         valueBubble = std::make_unique<PopupBubbleComponent> (*this);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -186,4 +187,40 @@ TEST_F (FreezerFixture, CloseShowsOnlyInAWindowAndClosesIt)
 
     window.clearContentComponent();
     EXPECT_FALSE (freezer.getCloseButton().isVisible());
+}
+
+TEST_F (FreezerFixture, InOneRowTheShownButtonsShareItAndTakeTheCloseButtonsRoomWhenItGoes)
+{
+    // The row ends as far from the right edge as it starts from the left (short by less than a
+    // pixel per button), whether three buttons share it or four, with the same gap between each
+    // two: no hole where a hidden button was.
+    auto expectSpread = [] (const mirvak::PresetsFreezerComponent& panel, const std::vector<juce::Button*>& shown)
+    {
+        const auto& first = *shown.front();
+        const auto& last = *shown.back();
+        const int gap = shown[1]->getX() - first.getRight();
+        const int rightMargin = panel.getWidth() - last.getRight();
+        EXPECT_GE (rightMargin, first.getX());
+        EXPECT_LT (rightMargin, first.getX() + (int) shown.size());
+
+        for (size_t i = 1; i < shown.size(); ++i)
+        {
+            EXPECT_TRUE (shown[i]->isVisible()) << i;
+            EXPECT_EQ (shown[i]->getY(), first.getY()) << i << ": not in one row";
+            EXPECT_EQ (shown[i]->getX() - shown[i - 1]->getRight(), gap) << i;
+        }
+    };
+
+    window.setSize (900, 300);
+    expectSpread (freezer, { &freezer.getClearButton(), &freezer.getCloseButton(), &freezer.getSaveDefaultButton(),
+                             &freezer.getRecallDefaultButton() });
+
+    // Out of its window, at the size it had there: laid out again without a resize of its own.
+    window.clearContentComponent();
+    ASSERT_FALSE (freezer.getCloseButton().isVisible());
+    expectSpread (freezer, { &freezer.getClearButton(), &freezer.getSaveDefaultButton(), &freezer.getRecallDefaultButton() });
+
+    mirvak::PresetsFreezerComponent loose (processor);
+    loose.setSize (900, 300);
+    expectSpread (loose, { &loose.getClearButton(), &loose.getSaveDefaultButton(), &loose.getRecallDefaultButton() });
 }
