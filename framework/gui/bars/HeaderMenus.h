@@ -46,13 +46,11 @@ public:
     void setLookAndFeel (juce::LookAndFeel* lookAndFeel);
 
     const juce::PopupMenu& getPresetsMenu() const noexcept { return presetsMenu; }
-    const juce::PopupMenu& getClipboardMenu() const noexcept { return clipboardMenu; }
 
     /** The preset files of the presets menu, by item id minus the first preset item id. */
     const juce::StringArray& getPresetMenuFiles() const noexcept { return presetMenuFiles; }
 
     bool isUpdateWindowShowing() const { return updatePresetWindow.isVisible(); }
-    NonModalTopWindow& getUpdateWindow() noexcept { return updatePresetWindow; }
     ConfirmDialogComponent& getUpdateDialog() noexcept { return updatePresetDialog; }
 
     void confirmDialogAnswered (ConfirmDialogComponent* dialog, bool firstButtonClicked) override;
