@@ -1,8 +1,12 @@
 // grolt-validate: loads a built plugin (VST3 bundle or LV2 URI) through JUCE's hosting classes and
-// runs the checks a host-side validator makes, with a fixed seed and a strictness level.
+// runs the checks a host-side validator makes, with a seed and a strictness level.
 //
-//   grolt-validate [--level 1..10] [--seed N] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)
+//   grolt-validate [--level 1..10] [--seed N] [--random-order] [--groups A,B,...] [--two-copies]
+//                  [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)
 //
+// The groups run in a fixed order unless --random-order shuffles them from the seed, as hosts
+// call in no set order. --two-copies adds the group that makes two copies of the plugin visible
+// to the host at once. Every run prints the command that repeats it, and so does every failure.
 // Exit status 0 when every check passes, 1 when any fails (each failure is printed), 2 for usage.
 
 #include "tools/common/HostXErrorHandler.h"
@@ -16,18 +20,26 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace
 {
+    /** The checks' outcome; the threaded groups check from several threads at once. */
     struct Report
     {
         void check (bool ok, const juce::String& what)
         {
             if (! ok)
             {
+                const std::lock_guard<std::mutex> lock (mutex);
                 ++failures;
-                std::printf ("  FAIL  %s\n", what.toRawUTF8());
+                std::printf ("  FAIL  %s\n        (seed %lld; re-run: %s)\n", what.toRawUTF8(), (long long) seed,
+                             rerun.toRawUTF8());
+                std::fflush (stdout);
             }
         }
 
@@ -36,7 +48,95 @@ namespace
             std::printf ("%s\n", name.toRawUTF8());
             std::fflush (stdout);
         }
-        int failures = 0;
+
+        std::atomic<int> failures { 0 };
+        juce::int64 seed = 1;
+        juce::String rerun;
+        std::mutex mutex;
+    };
+
+    using Values = std::vector<float>;
+
+    /** Runs one message, timer or X event if one waits; false when there was none. */
+    static bool dispatchOne() { return juce::dispatchNextMessageOnSystemQueue (true); }
+
+    /** Runs what the message queue holds now (bounded: a queue that refills itself ends too). */
+    static void dispatchPending()
+    {
+        for (int i = 0; i < 10000 && dispatchOne(); ++i)
+        {
+        }
+    }
+
+    /** Waits until done() holds, at most maxMs: on the message thread running its messages, on any
+        other thread sleeping between looks. The bound is for a fault only, never for success. */
+    static bool waitUntil (const std::function<bool()>& done, int maxMs, bool onMessageThread)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
+
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return done();
+
+            if (! onMessageThread || ! dispatchOne())
+                juce::Thread::sleep (1);
+        }
+
+        return true;
+    }
+
+    /** A host's audio thread: processBlock on blocks of noise, on a thread of its own, until it
+        stops; the output must stay finite and free of denormals. */
+    struct AudioThread
+    {
+        AudioThread (juce::AudioPluginInstance& p, int channels, int blockSize, juce::int64 seed)
+            : thread ([this, &p, channels, blockSize, seed]
+                      {
+                          juce::Random r (seed);
+                          juce::AudioBuffer<float> buffer (channels, blockSize);
+                          juce::MidiBuffer midi;
+
+                          while (! stop)
+                          {
+                              for (int ch = 0; ch < channels; ++ch)
+                                  for (int i = 0; i < blockSize; ++i)
+                                      buffer.setSample (ch, i, 0.5f * (r.nextFloat() - 0.5f));
+
+                              p.processBlock (buffer, midi);
+
+                              for (int ch = 0; ch < channels; ++ch)
+                                  for (int i = 0; i < blockSize; ++i)
+                                      if (const float v = buffer.getSample (ch, i); ! std::isfinite (v) || (v != 0.0f && std::abs (v) < FLT_MIN))
+                                          bad = true;
+
+                              ++blocks;
+                          }
+                      })
+        {
+        }
+
+        ~AudioThread() { join(); }
+
+        void join()
+        {
+            stop = true;
+
+            if (thread.joinable())
+                thread.join();
+        }
+
+        /** Waits until the plugin has processed `count` more blocks (a host write made before
+            reaches the plugin with the next block). */
+        bool waitForBlocks (int count, bool onMessageThread)
+        {
+            const int target = blocks + count;
+            return waitUntil ([&] { return blocks >= target; }, 20000, onMessageThread);
+        }
+
+        std::atomic<bool> stop { false }, bad { false };
+        std::atomic<int> blocks { 0 };
+        std::thread thread;
     };
 
     struct Validator
@@ -46,6 +146,8 @@ namespace
         int level = 5;
         juce::Random random;
         Report report;
+        juce::File binary;             // the plugin's library, to tell whether it was unloaded
+        juce::File lv2Folder, lv2Bundle; // the private ~/.lv2 and the bundle under test, for LV2
 
         std::unique_ptr<juce::AudioPluginInstance> open (double rate = 48000.0, int block = 512)
         {
@@ -103,6 +205,145 @@ namespace
                     result.add (param);
 
             return result;
+        }
+
+        static Values valuesOf (const juce::Array<juce::AudioProcessorParameter*>& params)
+        {
+            Values v;
+
+            for (auto* param : params)
+                v.push_back (param->getValue());
+
+            return v;
+        }
+
+        /** The parameters that read another value than `want`, with both values; empty when none.
+            Two values agree when they are equal or the plugin shows them alike: the host's view
+            keeps what a host wrote (0.3 for a switch the plugin holds as off, a gain between two of
+            its steps) as long as the plugin's own value does not change. */
+        static juce::String mismatches (const juce::Array<juce::AudioProcessorParameter*>& params, const Values& want)
+        {
+            juce::StringArray wrong;
+
+            for (int i = 0; i < params.size() && (size_t) i < want.size(); ++i)
+            {
+                const float got = params[i]->getValue(), expected = want[(size_t) i];
+
+                if (std::abs (got - expected) <= 1.0e-5f)
+                    continue;
+
+                if (const auto text = params[i]->getText (got, 100); text != params[i]->getText (expected, 100))
+                    wrong.add ("'" + params[i]->getName (100) + "' reads " + juce::String (got, 6) + " (" + text
+                               + "), restored " + juce::String (expected, 6) + " (" + params[i]->getText (expected, 100) + ")");
+            }
+
+            return wrong.joinIntoString ("; ");
+        }
+
+        static juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& p, const juce::String& name)
+        {
+            for (auto* param : ownParameters (p))
+                if (param->getName (100) == name)
+                    return param;
+
+            return nullptr;
+        }
+
+        static bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
+
+        /** A saved state and the values the parameters read once it is restored. */
+        struct SavedState
+        {
+            juce::MemoryBlock data;
+            Values values;
+        };
+
+        /** The values a quiet instance's parameters read after a restore, once the format has handed
+            them over (with the next blocks and messages) and they hold still. Message thread. */
+        Values restoredValues (juce::AudioPluginInstance& ref, const juce::MemoryBlock& state)
+        {
+            ref.setStateInformation (state.getData(), (int) state.getSize());
+            const auto params = ownParameters (ref);
+            juce::AudioBuffer<float> silence (channelsOf (ref), 256);
+            juce::MidiBuffer midi;
+            auto last = valuesOf (params);
+
+            for (int i = 0; i < 100; ++i)
+            {
+                silence.clear();
+                ref.processBlock (silence, midi);
+                dispatchPending();
+                const auto now = valuesOf (params);
+
+                if (i >= 2 && now == last)
+                    break;
+
+                last = now;
+            }
+
+            return last;
+        }
+
+        /** States with random values made on `maker` (prepared, not processing elsewhere), the Dry
+            Wet Link on in some of them, each with the values it gives a fresh instance: the host's
+            view of an instance keeps what the host wrote (0.3 for a switch the plugin holds as off)
+            until the plugin reports otherwise, so only a fresh one reads what a state holds.
+            Message thread. */
+        std::vector<SavedState> makeStates (juce::AudioPluginInstance& maker, int count)
+        {
+            std::vector<SavedState> states;
+            const auto params = ownParameters (maker);
+            juce::AudioBuffer<float> warm (channelsOf (maker), 256);
+            juce::MidiBuffer midi;
+
+            for (int k = 0; k < count; ++k)
+            {
+                for (auto* param : params)
+                    param->setValue (random.nextFloat());
+
+                fillNoise (warm, 256);
+                maker.processBlock (warm, midi);
+                dispatchPending();
+                SavedState s;
+                maker.getStateInformation (s.data);
+
+                if (auto fresh = open())
+                {
+                    fresh->prepareToPlay (48000.0, 256);
+                    s.values = restoredValues (*fresh, s.data);
+                    fresh->releaseResources();
+                }
+
+                states.push_back (std::move (s));
+            }
+
+            return states;
+        }
+
+        /** Opens the editor and puts it on screen as a host does; null (and a failure) if it cannot. */
+        std::unique_ptr<juce::AudioProcessorEditor> showEditor (juce::AudioPluginInstance& p, const juce::String& where)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+            report.check (editor != nullptr, "the editor opens (" + where + ")");
+
+            if (editor != nullptr)
+            {
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+            }
+
+            return editor;
+        }
+
+        static void closeEditor (juce::AudioPluginInstance& p, std::unique_ptr<juce::AudioProcessorEditor>& editor)
+        {
+            if (editor == nullptr)
+                return;
+
+            settleHostedEditor (*editor, 50, 60, 3000);
+            p.editorBeingDeleted (editor.get());
+            editor.reset();
+            dispatchPending();
         }
 
         //==============================================================================
@@ -386,10 +627,9 @@ namespace
 
             report.check (p->hasEditor(), "the plugin has an editor");
             p->prepareToPlay (48000.0, 256);
-            juce::AudioBuffer<float> buffer (channelsOf (*p), 256);
-            juce::MidiBuffer midi;
+            AudioThread audio (*p, channelsOf (*p), 256, random.nextInt64());
 
-            for (int round = 0; round < 2 + level; ++round)
+            for (int round = 0; round < 2 + 2 * level; ++round)
             {
                 std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
                 report.check (editor != nullptr, "the editor opens (round " + juce::String (round) + ")");
@@ -411,8 +651,7 @@ namespace
 
                     editor->setBounds (bounds);
                     pumpMessages (30);
-                    fillNoise (buffer, 256);
-                    p->processBlock (buffer, midi);
+                    audio.waitForBlocks (1, true);
                     report.check (editor->getWidth() > 0 && editor->getHeight() > 0,
                                   "the editor keeps a size after a resize to " + juce::String (size.x) + " x " + juce::String (size.y));
                 }
@@ -423,7 +662,393 @@ namespace
                 pumpMessages (10);
             }
 
+            audio.join();
+            report.check (! audio.bad, "output stays finite and free of denormals while editors open and close");
             p->releaseResources();
+        }
+
+        /** Host calls from three threads at once, as hosts make them: processBlock on an audio
+            thread; parameter writes and state saves and restores on a background thread; the
+            editor opened, closed and opened again on the message thread, which keeps running.
+            After each restore every parameter must come to read the restored value. */
+        void threads()
+        {
+            report.section ("state and parameters from another thread while editors open and close");
+            auto p = open(), ref = open();
+
+            if (p == nullptr || ref == nullptr)
+                return;
+
+            ref->prepareToPlay (48000.0, 256);
+            const auto states = makeStates (*ref, 4);
+            ref.reset();
+
+            p->prepareToPlay (48000.0, 256);
+            const auto params = ownParameters (*p);
+            AudioThread audio (*p, channelsOf (*p), 256, random.nextInt64());
+            std::atomic<bool> done { false };
+            const int rounds = 4 + 4 * level;
+            const auto workerSeed = random.nextInt64();
+
+            std::thread worker (
+                [&]
+                {
+                    juce::Random r (workerSeed);
+
+                    for (int round = 0; round < rounds; ++round)
+                    {
+                        for (int j = 0; j < 8; ++j)
+                            params[r.nextInt (params.size())]->setValue (r.nextFloat());
+
+                        // A host's write reaches the plugin with a block; one made just before a
+                        // restore may legitimately land after it in some formats.
+                        audio.waitForBlocks (2, false);
+                        juce::MemoryBlock saved;
+                        p->getStateInformation (saved);
+                        report.check (saved.getSize() > 0, "a state saved from another thread is not empty");
+
+                        const auto& s = states[(size_t) r.nextInt ((int) states.size())];
+                        p->setStateInformation (s.data.getData(), (int) s.data.getSize());
+
+                        if (! waitUntil ([&] { return mismatches (params, s.values).isEmpty(); }, 10000, false))
+                        {
+                            report.check (false, "after a restore from another thread (round " + juce::String (round)
+                                                     + "): " + mismatches (params, s.values));
+                            break;
+                        }
+                    }
+
+                    done = true;
+                });
+
+            // The message thread opens and closes editors until the worker is done, and runs its
+            // messages all the while: the worker's state calls may wait for it.
+            for (int round = 0; ! done || round < 2; ++round)
+            {
+                std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+                if (hasDisplay())
+                    editor = showEditor (*p, "round " + juce::String (round));
+
+                waitUntil ([&] { return done.load(); }, 40, true);
+                closeEditor (*p, editor);
+            }
+
+            worker.join();
+            audio.join();
+            report.check (! audio.bad, "output stays finite and free of denormals during calls from other threads");
+            p->releaseResources();
+        }
+
+        /** Drags through the editor's parameters as a host forwards them (gestures and writes that
+            notify the host), the Dry Wet Link switched on so that moving Wet moves Dry, each drag
+            followed at once by a state restore, while audio runs and the editor is open: the
+            restored values must stick, with no echo of the drag played back after them. */
+        void editorAutomation()
+        {
+            report.section ("editor automation, then a restore");
+            auto p = open(), ref = open();
+
+            if (p == nullptr || ref == nullptr)
+                return;
+
+            ref->prepareToPlay (48000.0, 256);
+            const auto states = makeStates (*ref, 4);
+            ref.reset();
+
+            auto* link = byName (*p, "Dry Wet Link");
+            auto* dry = byName (*p, "Dry");
+            auto* wet = byName (*p, "Wet");
+            report.check (link != nullptr && dry != nullptr && wet != nullptr, "the plugin has Dry, Wet and Dry Wet Link");
+
+            if (link == nullptr || dry == nullptr || wet == nullptr)
+                return;
+
+            p->prepareToPlay (48000.0, 256);
+            const auto params = ownParameters (*p);
+            AudioThread audio (*p, channelsOf (*p), 256, random.nextInt64());
+            std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+            if (hasDisplay())
+                editor = showEditor (*p, "for automation");
+
+            const auto drag = [&] (juce::AudioProcessorParameter& param, int steps)
+            {
+                param.beginChangeGesture();
+                float v = param.getValue();
+
+                for (int s = 0; s < steps; ++s)
+                {
+                    v = juce::jlimit (0.0f, 1.0f, v + 0.1f * (random.nextFloat() - 0.5f));
+                    param.setValueNotifyingHost (v);
+
+                    // Between two mouse moves the message thread runs its queue; sometimes a block
+                    // goes by too.
+                    dispatchPending();
+
+                    if (random.nextInt (3) == 0)
+                        audio.waitForBlocks (1, true);
+                }
+
+                param.endChangeGesture();
+            };
+
+            for (int round = 0; round < 4 + 4 * level; ++round)
+            {
+                link->beginChangeGesture();
+                link->setValueNotifyingHost (1.0f);
+                link->endChangeGesture();
+                dispatchPending();
+
+                if (random.nextBool())
+                    audio.waitForBlocks (1, true);
+
+                drag (*wet, 5 + random.nextInt (10));
+
+                if (random.nextBool())
+                    drag (*dry, 5 + random.nextInt (10));
+
+                const auto& s = states[(size_t) random.nextInt ((int) states.size())];
+                p->setStateInformation (s.data.getData(), (int) s.data.getSize());
+
+                if (! waitUntil ([&] { return mismatches (params, s.values).isEmpty(); }, 10000, true))
+                {
+                    report.check (false, "a restore right after linked drags (round " + juce::String (round)
+                                             + "): " + mismatches (params, s.values));
+                    break;
+                }
+            }
+
+            closeEditor (*p, editor);
+            audio.join();
+            report.check (! audio.bad, "output stays finite and free of denormals under editor automation");
+            p->releaseResources();
+        }
+
+        /** Finds the plugin under test through a format manager of its own. */
+        std::unique_ptr<juce::AudioPluginInstance> openThrough (juce::AudioPluginFormatManager& manager,
+                                                                const juce::String& fileOrIdentifier)
+        {
+            juce::OwnedArray<juce::PluginDescription> found;
+
+            for (auto* format : manager.getFormats())
+                if (format->getName() == description.pluginFormatName)
+                    format->findAllTypesForFile (found, fileOrIdentifier);
+
+            report.check (! found.isEmpty(), "the plugin is found at " + fileOrIdentifier);
+
+            if (found.isEmpty())
+                return {};
+
+            juce::String error;
+            auto instance = manager.createPluginInstance (*found[0], 48000.0, 256, error);
+            report.check (instance != nullptr, "the plugin opens from " + fileOrIdentifier + " (" + error + ")");
+            return instance;
+        }
+
+        /** One host session on an instance: processing, the editor open and closed while audio
+            runs, a restore of `state` that must stick, and the state it saves now. */
+        juce::MemoryBlock session (juce::AudioPluginInstance& p, const SavedState& state, const juce::String& where)
+        {
+            p.prepareToPlay (48000.0, 256);
+            const auto params = ownParameters (p);
+            juce::MemoryBlock saved;
+
+            {
+                AudioThread audio (p, channelsOf (p), 256, random.nextInt64());
+                std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+                if (hasDisplay())
+                    editor = showEditor (p, where);
+
+                p.setStateInformation (state.data.getData(), (int) state.data.getSize());
+                report.check (waitUntil ([&] { return mismatches (params, state.values).isEmpty(); }, 10000, true),
+                              where + ": a restore sticks: " + mismatches (params, state.values));
+                p.getStateInformation (saved);
+                closeEditor (p, editor);
+                audio.join();
+                report.check (! audio.bad, where + ": output stays finite and free of denormals");
+            }
+
+            p.releaseResources();
+            return saved;
+        }
+
+        /** Whether the dynamic linker holds the plugin's binary at `path` (if it cannot be told,
+            an empty string). */
+        static juce::String loadedState (const juce::File& binary)
+        {
+            if (! binary.existsAsFile())
+                return {};
+
+            if (void* handle = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD))
+            {
+                dlclose (handle);
+                return "still mapped";
+            }
+
+            return "unloaded";
+        }
+
+        /** The plugin's library let go of and loaded again between instances: a new format manager
+            per round, so JUCE's LV2 hosting frees the library with the last instance; JUCE's VST3
+            hosting keeps every module it opened until JUCE shuts down (a cache of handles deleted
+            at shutdown), so the round ends with that shutdown's deletions, as a host that unloads
+            the module does (its exit function runs, then its entry function again). */
+        void reload()
+        {
+            report.section ("library unloaded and loaded again between instances");
+            SavedState state;
+
+            for (int round = 0; round < 2 + level; ++round)
+            {
+                {
+                    juce::AudioPluginFormatManager manager;
+                    manager.addDefaultFormats();
+                    auto p = openThrough (manager, description.fileOrIdentifier);
+
+                    if (p == nullptr)
+                        return;
+
+                    const auto where = "reload round " + juce::String (round);
+
+                    if (round == 0)
+                    {
+                        p->prepareToPlay (48000.0, 256);
+                        auto states = makeStates (*p, 1);
+                        state = std::move (states.front());
+                    }
+                    else
+                    {
+                        // The state the previous library saved, restored into the new one.
+                        auto saved = session (*p, state, where);
+                        report.check (saved.getSize() > 0, where + ": the state is not empty");
+                    }
+                }
+
+                if (description.pluginFormatName == "VST3")
+                    juce::DeletedAtShutdown::deleteAll();
+
+                dispatchPending();
+
+                if (round == 0)
+                    if (const auto how = loadedState (binary); how.isNotEmpty())
+                        std::printf ("  (the plugin's binary is %s once its last instance and module handle are gone)\n",
+                                     how.toRawUTF8());
+            }
+        }
+
+        /** Two copies of the plugin visible to the host at once. LV2: a second bundle with the same
+            URI beside the first (the host merges both bundles' data), a new format manager per round,
+            the instance and its editor opened, a state round trip, all closed again. VST3: instances
+            from the bundle and from a copy at another path, alive at once, each with its editor
+            while both process, states passed between them. */
+        void twoCopies()
+        {
+            report.section ("two copies of the plugin");
+
+            if (description.pluginFormatName == "LV2")
+                twoLv2Copies();
+            else
+                twoVst3Copies();
+        }
+
+        void twoLv2Copies()
+        {
+            if (lv2Folder == juce::File() || ! lv2Bundle.isDirectory())
+            {
+                std::printf ("  (skipped: needs --lv2-bundle)\n");
+                return;
+            }
+
+            // A copy, not a link: the dynamic linker takes a linked binary for the one it has loaded.
+            const auto copy = lv2Folder.getChildFile (lv2Bundle.getFileNameWithoutExtension() + "-copy.lv2");
+            const juce::ScopeGuard removeCopy { [&] { copy.deleteRecursively (false); } };
+            report.check (lv2Bundle.copyDirectoryTo (copy), "the bundle copies to " + copy.getFullPathName());
+
+            SavedState state;
+
+            for (int round = 0; round < 2 + 2 * level; ++round)
+            {
+                juce::AudioPluginFormatManager manager; // JUCE's LV2 hosting reads its folders here
+                manager.addDefaultFormats();
+                auto p = openThrough (manager, description.fileOrIdentifier);
+
+                if (p == nullptr)
+                    return;
+
+                if (round == 0)
+                {
+                    p->prepareToPlay (48000.0, 256);
+                    auto states = makeStates (*p, 1);
+                    state = std::move (states.front());
+                    p->releaseResources();
+                }
+
+                auto saved = session (*p, state, "two bundles, round " + juce::String (round));
+                report.check (saved.getSize() > 0, "two bundles: the state is not empty");
+            }
+        }
+
+        void twoVst3Copies()
+        {
+            const juce::File bundle (description.fileOrIdentifier);
+            const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                    .getChildFile ("grolt-validate-copy-" + juce::Uuid().toString());
+            const juce::ScopeGuard removeCopy { [&] { folder.deleteRecursively (false); } };
+            const auto copy = folder.getChildFile (bundle.getFileName());
+
+            if (! folder.createDirectory() || ! bundle.copyDirectoryTo (copy))
+            {
+                report.check (false, "the bundle copies to " + copy.getFullPathName());
+                return;
+            }
+
+            for (int round = 0; round < 1 + level; ++round)
+            {
+                auto a = openThrough (formats, bundle.getFullPathName());
+                auto b = openThrough (formats, copy.getFullPathName());
+
+                if (a == nullptr || b == nullptr)
+                    return;
+
+                const auto pa = ownParameters (*a), pb = ownParameters (*b);
+                a->prepareToPlay (48000.0, 256);
+                const auto states = makeStates (*a, 2);
+                b->prepareToPlay (48000.0, 256);
+
+                AudioThread audioA (*a, channelsOf (*a), 256, random.nextInt64());
+                AudioThread audioB (*b, channelsOf (*b), 256, random.nextInt64());
+                std::unique_ptr<juce::AudioProcessorEditor> ea, eb;
+
+                if (hasDisplay())
+                {
+                    ea = showEditor (*a, "first copy, round " + juce::String (round));
+                    eb = showEditor (*b, "second copy, round " + juce::String (round));
+                }
+
+                // A state from one copy restored into the other, both ways, while both run.
+                const auto& s = states[(size_t) random.nextInt ((int) states.size())];
+                b->setStateInformation (s.data.getData(), (int) s.data.getSize());
+                report.check (waitUntil ([&] { return mismatches (pb, s.values).isEmpty(); }, 10000, true),
+                              "a state from the first copy restored into the second: " + mismatches (pb, s.values));
+
+                juce::MemoryBlock fromB;
+                b->getStateInformation (fromB);
+                const auto& other = states[(size_t) (&s == &states[0] ? 1 : 0)];
+                a->setStateInformation (other.data.getData(), (int) other.data.getSize());
+                a->setStateInformation (fromB.getData(), (int) fromB.getSize());
+                report.check (waitUntil ([&] { return mismatches (pa, s.values).isEmpty(); }, 10000, true),
+                              "a state from the second copy restored into the first: " + mismatches (pa, s.values));
+
+                closeEditor (*b, eb);
+                closeEditor (*a, ea);
+                audioA.join();
+                audioB.join();
+                report.check (! audioA.bad && ! audioB.bad, "two copies: output stays finite and free of denormals");
+                a->releaseResources();
+                b->releaseResources();
+            }
         }
 
         static void pumpMessages (int milliseconds)
@@ -536,11 +1161,54 @@ namespace
         juce::File folder;
     };
 
+    /** The groups of checks, by the name --groups takes; two-copies runs only when asked for. */
+    struct Group
+    {
+        const char* name;
+        void (Validator::*run)();
+    };
+
+    const Group allGroups[] = {
+        { "open", &Validator::openAndClose },
+        { "parameters", &Validator::parameters },
+        { "processing", &Validator::processing },
+        { "automation", &Validator::automation },
+        { "state", &Validator::state },
+        { "bypass", &Validator::bypassSilenceAndTail },
+        { "editor", &Validator::editor },
+        { "threads", &Validator::threads },
+        { "editor-automation", &Validator::editorAutomation },
+        { "reload", &Validator::reload },
+        { "two-copies", &Validator::twoCopies },
+    };
+
+    juce::String groupNames()
+    {
+        juce::StringArray names;
+
+        for (const auto& g : allGroups)
+            names.add (g.name);
+
+        return names.joinIntoString (",");
+    }
+
     int usage()
     {
         std::fprintf (stderr,
-                      "usage: grolt-validate [--level 1..10] [--seed N] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n");
+                      "usage: grolt-validate [--level 1..10] [--seed N] [--random-order] [--groups A,B,...] [--two-copies]\n"
+                      "                      [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n"
+                      "groups: %s (all but two-copies unless --groups names them or --two-copies is given)\n",
+                      groupNames().toRawUTF8());
         return 2;
+    }
+
+    /** A word of a command line, quoted for a POSIX shell when it needs to be. */
+    juce::String shellWord (const juce::String& word)
+    {
+        if (word.isNotEmpty() && word.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./:=,+@"))
+            return word;
+
+        return "'" + word.replace ("'", "'\\''") + "'";
     }
 }
 
@@ -551,7 +1219,8 @@ int main (int argc, char* argv[])
 
     int level = 5;
     juce::int64 seed = 1;
-    juce::String target, lv2Bundle;
+    bool randomOrder = false, twoCopies = false;
+    juce::String target, lv2Bundle, groupList;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -561,6 +1230,9 @@ int main (int argc, char* argv[])
         if (arg == "--level" && i + 1 < argc)        level = juce::String (argv[++i]).getIntValue();
         else if (arg == "--seed" && i + 1 < argc)    seed = juce::String (argv[++i]).getLargeIntValue();
         else if (arg == "--lv2-bundle" && i + 1 < argc) lv2Bundle = argv[++i];
+        else if (arg == "--groups" && i + 1 < argc)  groupList = argv[++i];
+        else if (arg == "--random-order")            randomOrder = true;
+        else if (arg == "--two-copies")              twoCopies = true;
         else if (! arg.startsWith ("-") && target.isEmpty()) target = arg;
         else return usage();
         // clang-format on
@@ -568,6 +1240,59 @@ int main (int argc, char* argv[])
 
     if (target.isEmpty() || level < 1 || level > 10)
         return usage();
+
+    std::vector<const Group*> groups;
+
+    for (const auto& name : juce::StringArray::fromTokens (groupList, ",", {}))
+    {
+        const auto* g = std::find_if (std::begin (allGroups), std::end (allGroups),
+                                      [&] (const Group& x) { return name.trim() == x.name; });
+
+        if (g == std::end (allGroups))
+        {
+            std::fprintf (stderr, "grolt-validate: no group '%s'\n", name.toRawUTF8());
+            return usage();
+        }
+
+        if (std::find (groups.begin(), groups.end(), g) == groups.end())
+            groups.push_back (g);
+    }
+
+    if (groupList.isEmpty())
+        for (const auto& g : allGroups)
+            if (juce::String (g.name) != "two-copies")
+                groups.push_back (&g);
+
+    if (twoCopies && std::none_of (groups.begin(), groups.end(), [] (const Group* g) { return juce::String (g->name) == "two-copies"; }))
+        groups.push_back (&allGroups[std::size (allGroups) - 1]);
+
+    // The order comes from the seed, drawn apart from the checks' own random numbers.
+    if (randomOrder)
+    {
+        juce::Random shuffle (seed ^ 0x5eed0fde7a11LL);
+
+        for (size_t i = groups.size(); i > 1; --i)
+            std::swap (groups[i - 1], groups[(size_t) shuffle.nextInt ((int) i)]);
+    }
+
+    juce::StringArray rerun { "grolt-validate", "--level", juce::String (level), "--seed", juce::String (seed) };
+
+    if (randomOrder)
+        rerun.add ("--random-order");
+
+    if (groupList.isNotEmpty())
+        rerun.addArray (juce::StringArray { "--groups", groupList });
+
+    if (twoCopies)
+        rerun.add ("--two-copies");
+
+    if (lv2Bundle.isNotEmpty())
+        rerun.addArray (juce::StringArray { "--lv2-bundle", lv2Bundle });
+
+    rerun.add (target);
+
+    for (auto& word : rerun)
+        word = shellWord (word);
 
     // JUCE's LV2 hosting reads ~/.lv2 when it starts: a bundle to test goes into a private HOME,
     // removed on every way out of main.
@@ -606,18 +1331,37 @@ int main (int argc, char* argv[])
     }
 
     v.description = *found[0];
-    std::printf ("validating %s (%s) at level %d, seed %lld\n", v.description.name.toRawUTF8(),
-                 v.description.pluginFormatName.toRawUTF8(), level, (long long) seed);
+    v.report.seed = seed;
+    v.report.rerun = rerun.joinIntoString (" ");
 
-    v.openAndClose();
-    v.parameters();
-    v.processing();
-    v.automation();
-    v.state();
-    v.bypassSilenceAndTail();
-    v.editor();
+    if (isVst3)
+        v.binary = juce::File (v.description.fileOrIdentifier).getChildFile ("Contents").getChildFile ("x86_64-linux")
+                       .getChildFile (juce::File (v.description.fileOrIdentifier).getFileNameWithoutExtension() + ".so");
+    else if (lv2Bundle.isNotEmpty())
+    {
+        v.lv2Folder = privateHome.folder.getChildFile (".lv2");
+        v.lv2Bundle = juce::File::getCurrentWorkingDirectory().getChildFile (lv2Bundle);
+        v.binary = v.lv2Bundle.getChildFile ("lib" + v.description.name + ".so");
+    }
 
-    std::printf ("%s: %d failure%s\n", v.report.failures == 0 ? "PASSED" : "FAILED", v.report.failures,
-                 v.report.failures == 1 ? "" : "s");
-    return v.report.failures == 0 ? 0 : 1;
+    juce::StringArray order;
+
+    for (const auto* g : groups)
+        order.add (g->name);
+
+    std::printf ("validating %s (%s) at level %d, seed %lld, groups %s\nre-run: %s\n", v.description.name.toRawUTF8(),
+                 v.description.pluginFormatName.toRawUTF8(), level, (long long) seed,
+                 order.joinIntoString (",").toRawUTF8(), v.report.rerun.toRawUTF8());
+    std::fflush (stdout);
+
+    for (const auto* g : groups)
+        (v.*(g->run))();
+
+    const int failures = v.report.failures;
+    std::printf ("%s: %d failure%s\n", failures == 0 ? "PASSED" : "FAILED", failures, failures == 1 ? "" : "s");
+
+    if (failures != 0)
+        std::printf ("seed %lld; re-run: %s\n", (long long) seed, v.report.rerun.toRawUTF8());
+
+    return failures == 0 ? 0 : 1;
 }
