@@ -9,6 +9,12 @@
 #   GROLT_FORMATS="VST3 LV2" the formats
 #   GROLT_VALIDATE_LEVEL=1   the strictness level of each run
 set -euo pipefail
+
+# The editors need a display: the whole run under one virtual X server.
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 DIR="${1:-$ASAN_DIR}"
@@ -42,7 +48,7 @@ run_one() {
     local format="$1" seed="$2"
     local home="$WORK/$format-$seed"
     mkdir -p "$home/tmp"
-    local args=(--level "$LEVEL" --seed "$seed" --random-order --groups "$GROUPS_TO_RUN")
+    local args=(--level "$LEVEL" --seed "$seed" --random-order --groups "$GROUPS_TO_RUN" --group-timeout 120)
 
     if [ "$format" = VST3 ]; then
         args+=("$VST3")
@@ -51,12 +57,12 @@ run_one() {
     fi
 
     if MIRVAK_COMMON_DATA_DIR="$home/common" XDG_CONFIG_HOME="$home/config" TMPDIR="$home/tmp" \
-        timeout 600 "$VALIDATOR" "${args[@]}" >"$home.log" 2>&1; then
+        timeout 900 "$VALIDATOR" "${args[@]}" >"$home.log" 2>&1; then
         rm -rf "$home" "$home.log"
         printf '.'
     else
         printf '\nFAILED %s seed %s: %s %s\n' "$format" "$seed" "$VALIDATOR" "${args[*]}"
-        grep -v '^JUCE Assertion failure' "$home.log" | tail -n 25 | sed 's/^/    /'
+        grep -v '^JUCE Assertion failure\|^lilv_world_add_plugin' "$home.log" | tail -n 25 | sed 's/^/    /'
         rm -rf "$home"
         return 1
     fi
@@ -70,7 +76,7 @@ status=0
 
 for format in $FORMATS; do
     seq "$FIRST" "$((FIRST + SEEDS - 1))" | sed "s/^/$format /"
-done | xvfb-run -a -s "-screen 0 1280x1024x24" xargs -P "$JOBS" -L 1 bash -c 'run_one "$0" "$1"' || status=$?
+done | xargs -P "$JOBS" -L 1 bash -c 'run_one "$0" "$1"' || status=$?
 
 echo
 failed=$(find "$WORK" -maxdepth 1 -name '*.log' | sed 's|.*/||; s|\.log$||' | sort -t- -k1,1 -k2,2n | tr '\n' ' ')

@@ -2,11 +2,12 @@
 // runs the checks a host-side validator makes, with a seed and a strictness level.
 //
 //   grolt-validate [--level 1..10] [--seed N] [--random-order] [--groups A,B,...] [--two-copies]
-//                  [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)
+//                  [--group-timeout SECONDS] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)
 //
 // The groups run in a fixed order unless --random-order shuffles them from the seed, as hosts
 // call in no set order. --two-copies adds the group that makes two copies of the plugin visible
-// to the host at once. Every run prints the command that repeats it, and so does every failure.
+// to the host at once. Every run prints the command that repeats it, and so does every failure; a
+// group still running after --group-timeout seconds (300) ends the run as a hang.
 // Exit status 0 when every check passes, 1 when any fails (each failure is printed), 2 for usage.
 
 #include "tools/common/HostXErrorHandler.h"
@@ -18,6 +19,8 @@
 
 #include <atomic>
 #include <cfloat>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -1196,7 +1199,7 @@ namespace
     {
         std::fprintf (stderr,
                       "usage: grolt-validate [--level 1..10] [--seed N] [--random-order] [--groups A,B,...] [--two-copies]\n"
-                      "                      [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n"
+                      "                      [--group-timeout SECONDS] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n"
                       "groups: %s (all but two-copies unless --groups names them or --two-copies is given)\n",
                       groupNames().toRawUTF8());
         return 2;
@@ -1220,6 +1223,7 @@ int main (int argc, char* argv[])
     int level = 5;
     juce::int64 seed = 1;
     bool randomOrder = false, twoCopies = false;
+    int groupTimeout = 300;
     juce::String target, lv2Bundle, groupList;
 
     for (int i = 1; i < argc; ++i)
@@ -1233,12 +1237,13 @@ int main (int argc, char* argv[])
         else if (arg == "--groups" && i + 1 < argc)  groupList = argv[++i];
         else if (arg == "--random-order")            randomOrder = true;
         else if (arg == "--two-copies")              twoCopies = true;
+        else if (arg == "--group-timeout" && i + 1 < argc) groupTimeout = juce::String (argv[++i]).getIntValue();
         else if (! arg.startsWith ("-") && target.isEmpty()) target = arg;
         else return usage();
         // clang-format on
     }
 
-    if (target.isEmpty() || level < 1 || level > 10)
+    if (target.isEmpty() || level < 1 || level > 10 || groupTimeout < 1)
         return usage();
 
     std::vector<const Group*> groups;
@@ -1354,8 +1359,55 @@ int main (int argc, char* argv[])
                  order.joinIntoString (",").toRawUTF8(), v.report.rerun.toRawUTF8());
     std::fflush (stdout);
 
+    // A hang is a failure too: a group that has not finished in time ends the run with its name,
+    // the seed and the command that repeats it (the bound is far above any group's time).
+    std::mutex watchMutex;
+    std::condition_variable watchWake;
+    std::atomic<const Group*> running { nullptr };
+    bool finished = false;
+
+    std::thread watchdog (
+        [&]
+        {
+            std::unique_lock<std::mutex> lock (watchMutex);
+            const Group* watched = nullptr;
+
+            while (! finished)
+            {
+                watched = running;
+
+                if (watchWake.wait_for (lock, std::chrono::seconds (groupTimeout),
+                                        [&] { return finished || running != watched; }))
+                    continue;
+
+                if (watched == nullptr)
+                    continue;
+
+                v.report.check (false, juce::String ("the group '") + watched->name + "' has not finished after "
+                                           + juce::String (groupTimeout) + " s: a hang");
+                privateHome.folder.deleteRecursively (false);
+                std::_Exit (1);
+            }
+        });
+
     for (const auto* g : groups)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (watchMutex);
+            running = g;
+        }
+
+        watchWake.notify_all();
         (v.*(g->run))();
+    }
+
+    {
+        const std::lock_guard<std::mutex> lock (watchMutex);
+        finished = true;
+    }
+
+    watchWake.notify_all();
+    watchdog.join();
 
     const int failures = v.report.failures;
     std::printf ("%s: %d failure%s\n", failures == 0 ? "PASSED" : "FAILED", failures, failures == 1 ? "" : "s");
