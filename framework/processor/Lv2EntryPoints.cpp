@@ -10,6 +10,8 @@
 // instance it did not make: the host gets no editor from it (it falls back to its generic
 // controls, or asks the other UI), and the two copies never share an object.
 
+// Read with the renaming macros in force, the LV2 headers declare JUCE's entry points under their
+// new names, juce_lv2_descriptor and juce_lv2ui_descriptor.
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
@@ -21,9 +23,6 @@
 
 #undef lv2_descriptor
 #undef lv2ui_descriptor
-
-extern "C" const LV2_Descriptor* juce_lv2_descriptor (uint32_t index);
-extern "C" const LV2UI_Descriptor* juce_lv2ui_descriptor (uint32_t index);
 
 namespace
 {
