@@ -52,6 +52,11 @@ target_include_directories(grolt_juce
     INTERFACE
         $<TARGET_PROPERTY:grolt_juce,INCLUDE_DIRECTORIES>)
 
+# JUCE's own code is compiled as it comes, without our strict warnings: what it says about itself
+# (deprecated VST 2 names, GCC 12's false dangling-pointer alarms) is nothing a user can act on.
+# Its plugin wrappers are compiled into each format's target (the top-level CMakeLists.txt).
+target_compile_options(grolt_juce PRIVATE -w)
+
 set_target_properties(grolt_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE

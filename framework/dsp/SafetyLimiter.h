@@ -10,6 +10,10 @@ namespace mirvak
 /** A last-resort peak limiter for one channel: untouched until a sample reaches 4.0, then the
     gain moves towards 0.99 ÷ peak by 1/64 of the distance per loud sample, holds while the signal
     stays below 4.0, and after every 4096 quiet samples moves 1/256 of the way back to 1 in one step.
+
+    The ramp takes dozens of samples to catch a sudden peak, which would let a transient through at
+    many times the threshold (a speaker's or an ear's worst case), so what it has not caught yet is
+    clipped at the threshold: no output sample is ever beyond ±4.0, and below it nothing changes.
 */
 class SafetyLimiter
 {
@@ -62,7 +66,7 @@ public:
             gain = targetGain;
 
         step = 0.0f;
-        return out;
+        return juce::jlimit (-threshold, threshold, out);
     }
 
     float getGain() const noexcept { return gain; }

@@ -4,7 +4,9 @@
 #include "../services/NumberText.h"
 #include "../services/PlatformFolders.h"
 #include "../services/XmlInput.h"
+#include "../dsp/SampleGuard.h"
 
+#include <cmath>
 #include <limits>
 
 namespace mirvak
@@ -94,10 +96,11 @@ void PluginProcessor::initialise()
     initialised = true;
 
     pendingReports = std::make_unique<std::atomic<bool>[]> ((size_t) params.size());
-    lastReported = std::make_unique<std::atomic<float>[]> ((size_t) params.size());
+    const auto reportSlots = (size_t) params.size() * awaitedEchoes;
+    reportedValues = std::make_unique<std::atomic<float>[]> (reportSlots);
 
-    for (int i = 0; i < params.size(); ++i)
-        lastReported[(size_t) i].store (std::numeric_limits<float>::quiet_NaN());
+    for (size_t i = 0; i < reportSlots; ++i)
+        reportedValues[i].store (std::numeric_limits<float>::quiet_NaN());
 
     // One host parameter per parameter of the set; the host index is the set's index.
     for (int i = 0; i < params.size(); ++i)
@@ -168,6 +171,10 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     // Left on for the calling thread on purpose: the audio thread stays denormal-free.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    // A NaN or infinity from the host is silence to the whole chain, dry path included.
+    for (int ch = 0; ch < std::min (getTotalNumInputChannels(), buffer.getNumChannels()); ++ch)
+        SampleGuard::silenceNonFinite (buffer.getWritePointer (ch), buffer.getNumSamples());
 
     // A mono input reaches the chain on both channels; the output channel above the input holds
     // whatever the host left there.
@@ -390,8 +397,7 @@ void PluginProcessor::setParameterFromHost (int index, float normalisedValue)
     if (p == nullptr || ! p->isAutomatable())
         return;
 
-    if (reportsOnlyFromMessageThread() &&
-        lastReported[(size_t) index].exchange (std::numeric_limits<float>::quiet_NaN()) == normalisedValue)
+    if (reportsOnlyFromMessageThread() && isEchoOfAReport ((size_t) index, normalisedValue))
         return; // the host playing back the plugin's own report
 
     // The host knows this value now: a change of it still waiting to be reported is old news.
@@ -440,10 +446,36 @@ void PluginProcessor::flushPendingReports()
             reportToHost (i, (float) hostParameters[i]->getParam().getNormalisedValue());
 }
 
+bool PluginProcessor::isEchoOfAReport (size_t index, float normalisedValue) noexcept
+{
+    auto* awaited = &reportedValues[index * awaitedEchoes];
+
+    for (size_t k = 0; k < awaitedEchoes; ++k)
+    {
+        if (awaited[k].load() == normalisedValue)
+        {
+            // This echo, and those of older reports, which the host played back before it.
+            for (size_t older = k; older < awaitedEchoes; ++older)
+                awaited[older].store (std::numeric_limits<float>::quiet_NaN());
+
+            return true;
+        }
+    }
+
+    return false; // a write of the host's own: the echoes awaited may still come
+}
+
 void PluginProcessor::reportToHost (size_t index, float normalisedValue)
 {
     if (reportsOnlyFromMessageThread())
-        lastReported[index].store (normalisedValue);
+    {
+        auto* awaited = &reportedValues[index * awaitedEchoes];
+
+        for (size_t k = awaitedEchoes - 1; k > 0; --k)
+            awaited[k].store (awaited[k - 1].load());
+
+        awaited[0].store (normalisedValue);
+    }
 
     hostParameters[index]->reportChangeToHost (normalisedValue);
 }

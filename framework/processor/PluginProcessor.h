@@ -242,6 +242,7 @@ private:
     void timerCallback() override;
     void updateTimer();
     void reportToHost (size_t index, float normalisedValue);
+    bool isEchoOfAReport (size_t index, float normalisedValue) noexcept;
     void restoreCurrentPresets (const juce::XmlElement& root);
     /** The parameter values and the current preset, as host states and preset chunks hold them. */
     void writePresetState (juce::XmlElement& root);
@@ -258,10 +259,14 @@ private:
     std::unique_ptr<std::atomic<bool>[]> pendingReports;
     std::atomic<bool> anyPendingReport { false };
 
-    // The value last reported per host parameter, where the host plays reports back to the
-    // plugin as writes of its own (VST3): one that brings back exactly that value is taken for
-    // the echo it is, possibly stale by then, and dropped. NaN when none is awaited.
-    std::unique_ptr<std::atomic<float>[]> lastReported;
+    // Where the host plays reports back to the plugin as writes of its own (VST3), the values of
+    // the last few reports per host parameter, newest first, whose echoes are awaited: a write
+    // that brings back exactly one of them is taken for its echo and dropped, with the older
+    // ones, which the host played back before it. An echo can come late (in a block the host
+    // began before a newer report or before a write of its own) and must not undo what came
+    // after it. NaN where none is awaited.
+    static constexpr size_t awaitedEchoes = 4;
+    std::unique_ptr<std::atomic<float>[]> reportedValues; // awaitedEchoes per host parameter
     std::atomic<int> editorWidth { -1 }, editorHeight { -1 };
 
     // A state restored off the message thread: its values apply at once, its current presets

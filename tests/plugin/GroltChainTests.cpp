@@ -224,3 +224,89 @@ TEST (GroltChain, RecoversFromABlockOfNonFiniteOrHugeInput)
         }
     }
 }
+
+// One bad sample from the host must not become a blast: NaN and infinity are silence to the whole
+// chain, and whatever the level inside, nothing leaves above the limiter's threshold.
+TEST (GroltChain, BadInputSamplesNeverBlastTheOutput)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr int length = 48000 / 4;
+
+    const auto run = [] (std::initializer_list<std::pair<const char*, double>> settings,
+                         const juce::AudioBuffer<float>& in, int blockSize)
+    {
+        GroltProcessor p;
+        p.initialise();
+        setAll (p, settings);
+        TestPlayHead head;
+        p.setPlayHead (&head);
+        p.prepareToPlay (48000.0, blockSize);
+        auto out = render (p, in, blockSize, head, 48000.0);
+        p.setPlayHead (nullptr);
+        return out;
+    };
+
+    const auto quietSine = [] (float bad, int at)
+    {
+        juce::AudioBuffer<float> in (2, length);
+        testsignals::fillSine (in, 441.0, 48000.0, 0.1f);
+        for (int ch = 0; ch < 2; ++ch)
+            in.setSample (ch, at, bad);
+        return in;
+    };
+
+    for (const int blockSize : { 1, 64, 4096 })
+    {
+        SCOPED_TRACE ("block size " + std::to_string (blockSize));
+
+        // A non-finite sample gives exactly what a zero in its place gives, in every setting.
+        for (const auto crush : { 0.0, 40.0 })
+        {
+            const auto reference = run ({ { "drive", 30 }, { "crush", crush }, { "bypassFilter", 1 } },
+                                        quietSine (0.0f, 1000), blockSize);
+
+            for (const float bad : { nan, inf, -inf })
+            {
+                const auto out = run ({ { "drive", 30 }, { "crush", crush }, { "bypassFilter", 1 } },
+                                      quietSine (bad, 1000), blockSize);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < length; ++i)
+                        ASSERT_EQ (out.getSample (ch, i), reference.getSample (ch, i))
+                            << "input " << bad << ", crush " << crush << ", channel " << ch << ", sample " << i;
+            }
+        }
+
+        // Absurd but finite levels, and hot noise with both gains at +18 dB: clipped at 4.0 at most.
+        juce::AudioBuffer<float> noise (2, length);
+        juce::Random random (3);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                noise.setSample (ch, i, 15.85f * (random.nextFloat() * 2.0f - 1.0f)); // +24 dBFS
+
+        struct Case
+        {
+            const char* name;
+            juce::AudioBuffer<float> input;
+            std::initializer_list<std::pair<const char*, double>> settings;
+        };
+
+        const Case cases[] = {
+            { "1e30 in a quiet sine", quietSine (1.0e30f, 1000), { { "drive", 30 }, { "bypassFilter", 1 } } },
+            { "1e6 impulse", quietSine (1.0e6f, 1000), { { "drive", 70 }, { "crush", 45 }, { "lowpassRes", 0.9 } } },
+            { "+24 dBFS noise, wet +18 dB", noise, { { "wet", 18 } } },
+            { "+24 dBFS noise, dry and wet +18 dB", noise, { { "wet", 18 }, { "dry", 18 }, { "bypassFilter", 1 } } },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto out = run (c.settings, c.input, blockSize);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) <= 4.0f)
+                        << c.name << ": " << out.getSample (ch, i) << " at channel " << ch << ", sample " << i;
+        }
+    }
+}

@@ -10,6 +10,8 @@
 
 #include "framework/services/XmlInput.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +27,10 @@ namespace
 
 int main (int argc, char* argv[])
 {
+    // Drawing text makes JUCE's process-wide singletons (typefaces, the default look and feel);
+    // the initialiser deletes them again before the program's static objects go.
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
     int size = 256;
     bool force = false;
     juce::String output;

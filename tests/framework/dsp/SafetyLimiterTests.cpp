@@ -17,7 +17,9 @@ TEST (SafetyLimiter, PeaksPullTheGainTowardsTheirTargetAndReleaseInSteps)
     SafetyLimiter l;
     const float first = l.processSample (8.0f);
     EXPECT_FLOAT_EQ (l.getTargetGain(), 0.12375f);
-    EXPECT_FLOAT_EQ (first, 8.0f * (1.0f + (0.12375f - 1.0f) / 64.0f));
+    EXPECT_FLOAT_EQ (l.getGain(), 1.0f + (0.12375f - 1.0f) / 64.0f);
+    EXPECT_EQ (first, 4.0f); // what the ramp has not caught yet is clipped at the threshold
+    EXPECT_EQ (l.processSample (-8.0f), -4.0f);
 
     // A sustained overload settles near 0.99 at the output.
     float out = 0.0f;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace mirvak;
 
 namespace
@@ -148,6 +151,56 @@ TEST (PluginProcessor, EveryOtherChangeIsReportedOnceAndTheEchoIsHarmless)
     p.endParameterGesture (p.gain);
     EXPECT_EQ (host.gestures, (std::vector<int> { 0 }));
     p.removeListener (&host);
+}
+
+// A VST3 host plays every report back as a write of its own, in order, possibly from a block it
+// began before a newer report or its own write: no echo may undo what came after it.
+TEST (PluginProcessor, LateEchoesOfReportsUndoNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> reported; // the plugin's own changes, in dB
+        double hostWrite;             // the host's own write after them (NaN: none)
+        std::vector<int> echoed;      // the reports played back afterwards, by position
+        double expected;
+    };
+
+    constexpr auto none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        { "two reports, both echoes after the second", { -10.0, -20.0 }, none, { 0, 1 }, -20.0 },
+        { "a report, the host's write, then the echo", { -10.0 }, 6.0, { 0 }, 6.0 },
+        { "two reports, the host's write, then both echoes", { -10.0, -20.0 }, 6.0, { 0, 1 }, 6.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestProcessor p;
+        p.setWrapperTypeForBehaviour (juce::AudioProcessor::wrapperType_VST3);
+        p.initialise();
+        HostSide host;
+        p.addListener (&host);
+        auto* hostGain = p.getParameters()[0];
+
+        for (const auto dB : c.reported)
+            p.gain->setValue (dB, ChangeSource::Gesture, nullptr);
+
+        ASSERT_EQ (host.reports.size(), c.reported.size());
+
+        if (! std::isnan (c.hostWrite))
+            hostGain->setValue ((float) p.gain->convertToNormalised (c.hostWrite));
+
+        for (const int i : c.echoed)
+            hostGain->setValue (host.reports[(size_t) i].second);
+
+        EXPECT_NEAR (p.gain->getValue(), c.expected, 1e-4);
+
+        // Once the echoes are in, the host's writes are its own again, whatever their value.
+        hostGain->setValue (host.reports[0].second);
+        EXPECT_NEAR (p.gain->getValue(), c.reported[0], 1e-4);
+        p.removeListener (&host);
+    }
 }
 
 TEST (PluginProcessor, ChangesCausedByAHostWriteAreReportedAfterIt)

@@ -1,0 +1,131 @@
+// The LV2 library's entry points, around JUCE's own (renamed at compile time for this file's target
+// only, see the top-level CMakeLists.txt).
+//
+// A host that sees two copies of the bundle (a package and a per-user install, two folders in
+// ~/.lv2) merges their descriptions, since both name the same plugin and UI, and may take the
+// instance from one copy's library and the editor from the other's. The editor then gets, through
+// the instance-access feature, a pointer to an object that the other library made, with its own
+// JUCE and its own classes of the same names: used as one of this library's objects, it corrupts
+// both copies' memory. So this library remembers the instances it made, and its UI refuses an
+// instance it did not make: the host gets no editor from it (it falls back to its generic
+// controls, or asks the other UI), and the two copies never share an object.
+
+// Read with the renaming macros in force, the LV2 headers declare JUCE's entry points under their
+// new names, juce_lv2_descriptor and juce_lv2ui_descriptor.
+#include <lv2/core/lv2.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/ui/ui.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#undef lv2_descriptor
+#undef lv2ui_descriptor
+
+namespace
+{
+    /** The instances this library made and has not cleaned up yet. Hosts make and clean up
+        instances on their own threads, never the audio thread, so a lock is fine here. */
+    class LiveInstances
+    {
+    public:
+        void add (const void* instance)
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            instances.push_back (instance);
+        }
+
+        void remove (const void* instance)
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            instances.erase (std::remove (instances.begin(), instances.end(), instance), instances.end());
+        }
+
+        bool contains (const void* instance)
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            return std::find (instances.begin(), instances.end(), instance) != instances.end();
+        }
+
+    private:
+        std::mutex mutex;
+        std::vector<const void*> instances;
+    };
+
+    LiveInstances& liveInstances()
+    {
+        static LiveInstances instances;
+        return instances;
+    }
+
+    const void* findFeature (const LV2_Feature* const* features, const char* uri)
+    {
+        if (features != nullptr)
+            for (auto* const* f = features; *f != nullptr; ++f)
+                if ((*f)->URI != nullptr && std::strcmp ((*f)->URI, uri) == 0)
+                    return (*f)->data;
+
+        return nullptr;
+    }
+}
+
+extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+{
+    static const LV2_Descriptor* const juce = juce_lv2_descriptor (0);
+
+    if (index != 0 || juce == nullptr)
+        return nullptr;
+
+    static const LV2_Descriptor descriptor {
+        juce->URI,
+        [] (const LV2_Descriptor*, double rate, const char* bundle, const LV2_Feature* const* features) -> LV2_Handle
+        {
+            auto* instance = juce->instantiate (juce, rate, bundle, features);
+
+            if (instance != nullptr)
+                liveInstances().add (instance);
+
+            return instance;
+        },
+        juce->connect_port,
+        juce->activate,
+        juce->run,
+        juce->deactivate,
+        [] (LV2_Handle instance)
+        {
+            liveInstances().remove (instance);
+            juce->cleanup (instance);
+        },
+        juce->extension_data
+    };
+
+    return &descriptor;
+}
+
+extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
+{
+    static const LV2UI_Descriptor* const juce = juce_lv2ui_descriptor (0);
+
+    if (index != 0 || juce == nullptr)
+        return nullptr;
+
+    static const LV2UI_Descriptor descriptor {
+        juce->URI,
+        [] (const LV2UI_Descriptor*, const char* pluginUri, const char* bundle, LV2UI_Write_Function write,
+            LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle
+        {
+            // Not one of ours (another copy's, or none at all): no editor, nothing touched.
+            if (! liveInstances().contains (findFeature (features, LV2_INSTANCE_ACCESS_URI)))
+                return nullptr;
+
+            return juce->instantiate (juce, pluginUri, bundle, write, controller, widget, features);
+        },
+        juce->cleanup,
+        juce->port_event,
+        juce->extension_data
+    };
+
+    return &descriptor;
+}
