@@ -3,9 +3,11 @@
 # (clang, in build-asan, which also holds the fuzz targets for scripts/fuzz.sh), and with
 # ThreadSanitizer (gcc, build-tsan, only the targets it runs) the thread stress test, the editor's
 # open-and-close tests and the tests where the presets browser's folder scans, the freezer and the
-# update checker meet other threads.
+# update checker meet other threads, and a few seeds of the validator's host-like groups on the VST3
+# (scripts/validate-seeds.sh; the whole seed run is a CI stage of its own, on build-asan).
 #   GROLT_STRESS_SECONDS   duration of the stress test (default 2; use 600 for a long run)
 #   GROLT_SKIP_TSAN=1      the ASan + UBSan suite only
+#   GROLT_TSAN_SEEDS       seeds of the validator under TSan (default 3)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -29,7 +31,8 @@ TSAN_DIR="$ROOT_DIR/build-tsan"
 say "ThreadSanitizer build of the threaded tests in $TSAN_DIR"
 cmake -S "$ROOT_DIR" -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
       -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="thread"
-cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests mirvak_services_tests
+cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_tests grolt_plugin_tests mirvak_services_tests \
+    Grolt_VST3 grolt-validate
 say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
 "$TSAN_DIR/tests/grolt_stress_tests"
 say "opening and closing the editor under TSan while the host automates; browser scans, the freezer, the bars"
@@ -39,3 +42,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/grolt_plugin_tests" --g
 say "the update checker's thread under TSan: checks, stops during a silent request, editors closing"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_services_tests" \
     --gtest_filter='CheckerFixture.*:EditorUpdateFixture.*'
+say "the validator's host-like groups on the VST3 under TSan, ${GROLT_TSAN_SEEDS:-3} seeds"
+GROLT_SEEDS="${GROLT_TSAN_SEEDS:-3}" GROLT_FORMATS=VST3 "$ROOT_DIR/scripts/validate-seeds.sh" "$TSAN_DIR"

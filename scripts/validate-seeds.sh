@@ -27,13 +27,19 @@ LV2_URI="https://plugins.pelmor.audio/grolt"
 
 VALIDATOR="$DIR/bin/grolt-validate"
 # The artefacts folder is named after the build type (Release, RelWithDebInfo).
-VST3="$(find "$DIR/Grolt_artefacts" -maxdepth 3 -name Grolt.vst3 -type d | head -n 1)"
-LV2="$(find "$DIR/Grolt_artefacts" -maxdepth 3 -name Grolt.lv2 -type d | head -n 1)"
+VST3="$(find "$DIR/Grolt_artefacts" -maxdepth 3 -name Grolt.vst3 -type d 2>/dev/null | head -n 1 || true)"
+LV2="$(find "$DIR/Grolt_artefacts" -maxdepth 3 -name Grolt.lv2 -type d 2>/dev/null | head -n 1 || true)"
 
-if [ ! -x "$VALIDATOR" ] || [ -z "$VST3" ] || [ -z "$LV2" ]; then
-    echo "error: $DIR has no grolt-validate, Grolt.vst3 or Grolt.lv2; build them first" >&2
-    exit 1
-fi
+for need in "grolt-validate:$VALIDATOR" "VST3:$VST3" "LV2:$LV2"; do
+    name="${need%%:*}" path="${need#*:}"
+
+    if [ "$name" = grolt-validate ] || [[ " $FORMATS " == *" $name "* ]]; then
+        if [ -z "$path" ] || [ ! -e "$path" ]; then
+            echo "error: $DIR has no $name build; build it first" >&2
+            exit 1
+        fi
+    fi
+done
 
 # Sanitizer builds stop at the first error; the suite's own options when the caller sets none.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
