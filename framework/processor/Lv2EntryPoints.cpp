@@ -8,12 +8,15 @@
 // JUCE and its own classes of the same names: used as one of this library's objects, it corrupts
 // both copies' memory. So this library remembers the instances it made, and its UI refuses an
 // instance it did not make: the host gets no editor from it (it falls back to its generic
-// controls, or asks the other UI), and the two copies never share an object.
+// controls, or asks the other UI), and the two copies never share an object. A host may still
+// call the UI it failed to make (JUCE's LV2 hosting sizes, idles and feeds it through the null
+// handle): those calls do nothing.
 
 // Read with the renaming macros in force, the LV2 headers declare JUCE's entry points under their
 // new names, juce_lv2_descriptor and juce_lv2ui_descriptor.
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 
 #include <algorithm>
@@ -122,9 +125,47 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
 
             return juce->instantiate (juce, pluginUri, bundle, write, controller, widget, features);
         },
-        juce->cleanup,
-        juce->port_event,
-        juce->extension_data
+        [] (LV2UI_Handle ui)
+        {
+            if (ui != nullptr)
+                juce->cleanup (ui);
+        },
+        [] (LV2UI_Handle ui, uint32_t port, uint32_t size, uint32_t format, const void* buffer)
+        {
+            if (ui != nullptr)
+                juce->port_event (ui, port, size, format, buffer);
+        },
+        [] (const char* uri) -> const void*
+        {
+            // JUCE's interfaces, each behind one that ignores the null handle of a refused UI.
+            static const auto* const resize = static_cast<const LV2UI_Resize*> (juce->extension_data (LV2_UI__resize));
+            static const auto* const idle = static_cast<const LV2UI_Idle_Interface*> (juce->extension_data (LV2_UI__idleInterface));
+            static const auto* const options = static_cast<const LV2_Options_Interface*> (juce->extension_data (LV2_OPTIONS__interface));
+
+            static const LV2UI_Resize safeResize { nullptr, [] (LV2UI_Feature_Handle ui, int width, int height)
+                                                   { return ui != nullptr ? resize->ui_resize (ui, width, height) : 1; } };
+            static const LV2UI_Idle_Interface safeIdle { [] (LV2UI_Handle ui) { return ui != nullptr ? idle->idle (ui) : 0; } };
+            static const LV2_Options_Interface safeOptions {
+                [] (LV2_Handle ui, LV2_Options_Option* o) -> uint32_t
+                { return ui != nullptr ? options->get (ui, o) : (uint32_t) LV2_OPTIONS_ERR_UNKNOWN; },
+                [] (LV2_Handle ui, const LV2_Options_Option* o) -> uint32_t
+                { return ui != nullptr ? options->set (ui, o) : (uint32_t) LV2_OPTIONS_ERR_UNKNOWN; }
+            };
+
+            if (uri == nullptr)
+                return nullptr;
+
+            if (std::strcmp (uri, LV2_UI__resize) == 0)
+                return resize != nullptr && resize->ui_resize != nullptr ? &safeResize : nullptr;
+
+            if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
+                return idle != nullptr && idle->idle != nullptr ? &safeIdle : nullptr;
+
+            if (std::strcmp (uri, LV2_OPTIONS__interface) == 0)
+                return options != nullptr && options->get != nullptr && options->set != nullptr ? &safeOptions : nullptr;
+
+            return juce->extension_data (uri);
+        }
     };
 
     return &descriptor;

@@ -142,6 +142,28 @@ TEST (Lv2TwoCopies, AnEditorIsMadeOnlyForAnInstanceOfItsOwnLibrary)
                        nullptr);
         }
 
+        // A host may go on calling the UI it did not get (JUCE's LV2 hosting sizes, idles and feeds
+        // it through the null handle): nothing happens.
+        {
+            const float value = 0.5f;
+            b.ui->port_event (nullptr, 0, sizeof (value), 0, &value);
+
+            if (auto* resize = static_cast<const LV2UI_Resize*> (b.ui->extension_data (LV2_UI__resize)))
+                resize->ui_resize (nullptr, 640, 320);
+
+            if (auto* idle = static_cast<const LV2UI_Idle_Interface*> (b.ui->extension_data (LV2_UI__idleInterface)))
+                EXPECT_EQ (idle->idle (nullptr), 0);
+
+            if (auto* options = static_cast<const LV2_Options_Interface*> (b.ui->extension_data (LV2_OPTIONS__interface)))
+            {
+                LV2_Options_Option none[1] = { { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
+                options->get (nullptr, none);
+                options->set (nullptr, none);
+            }
+
+            b.ui->cleanup (nullptr);
+        }
+
         // Its own instance gets its editor, which goes again with the instance still there.
         if (display != nullptr)
         {

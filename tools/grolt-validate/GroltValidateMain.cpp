@@ -323,6 +323,24 @@ namespace
             return states;
         }
 
+        /** What the plugin itself holds, as opposed to the host's view of it: p's state saved now
+            and restored into a fresh instance, compared with `want`. Message thread. */
+        juce::String heldByPlugin (juce::AudioPluginInstance& p, const Values& want)
+        {
+            juce::MemoryBlock now;
+            p.getStateInformation (now);
+            auto fresh = open();
+
+            if (fresh == nullptr)
+                return "unknown";
+
+            fresh->prepareToPlay (48000.0, 256);
+            restoredValues (*fresh, now);
+            const auto wrong = mismatches (ownParameters (*fresh), want);
+            fresh->releaseResources();
+            return wrong.isEmpty() ? "the restored values (the host's view alone is off)" : wrong;
+        }
+
         /** Opens the editor and puts it on screen as a host does; null (and a failure) if it cannot. */
         std::unique_ptr<juce::AudioProcessorEditor> showEditor (juce::AudioPluginInstance& p, const juce::String& where)
         {
@@ -690,6 +708,8 @@ namespace
             const auto params = ownParameters (*p);
             AudioThread audio (*p, channelsOf (*p), 256, random.nextInt64());
             std::atomic<bool> done { false };
+            juce::String failedRestore;
+            const SavedState* failedState = nullptr; // both written by the worker before `done`
             const int rounds = 4 + 4 * level;
             const auto workerSeed = random.nextInt64();
 
@@ -715,8 +735,9 @@ namespace
 
                         if (! waitUntil ([&] { return mismatches (params, s.values).isEmpty(); }, 10000, false))
                         {
-                            report.check (false, "after a restore from another thread (round " + juce::String (round)
-                                                     + "): " + mismatches (params, s.values));
+                            failedRestore = "after a restore from another thread (round " + juce::String (round)
+                                            + "): " + mismatches (params, s.values);
+                            failedState = &s;
                             break;
                         }
                     }
@@ -739,6 +760,10 @@ namespace
 
             worker.join();
             audio.join();
+
+            if (failedState != nullptr)
+                report.check (false, failedRestore + "; the plugin's own state holds " + heldByPlugin (*p, failedState->values));
+
             report.check (! audio.bad, "output stays finite and free of denormals during calls from other threads");
             p->releaseResources();
         }
@@ -817,7 +842,8 @@ namespace
                 if (! waitUntil ([&] { return mismatches (params, s.values).isEmpty(); }, 10000, true))
                 {
                     report.check (false, "a restore right after linked drags (round " + juce::String (round)
-                                             + "): " + mismatches (params, s.values));
+                                             + "): " + mismatches (params, s.values) + "; the plugin's own state holds "
+                                             + heldByPlugin (*p, s.values));
                     break;
                 }
             }
