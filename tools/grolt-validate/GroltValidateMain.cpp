@@ -5,8 +5,10 @@
 //                  [--group-timeout SECONDS] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)
 //
 // The groups run in a fixed order unless --random-order shuffles them from the seed, as hosts
-// call in no set order. --two-copies adds the group that makes two copies of the plugin visible
-// to the host at once. Every run prints the command that repeats it, and so does every failure; a
+// call in no set order. Without --groups the first seven of the list run; the host-like ones
+// (calls from three threads, editor automation then a restore, reloads, two copies) when named or
+// with --groups all. --two-copies adds the group that makes two copies of the plugin visible to
+// the host at once. Every run prints the command that repeats it, and so does every failure; a
 // group still running after --group-timeout seconds (300) ends the run as a hang.
 // Exit status 0 when every check passes, 1 when any fails (each failure is printed), 2 for usage.
 
@@ -1190,25 +1192,27 @@ namespace
         juce::File folder;
     };
 
-    /** The groups of checks, by the name --groups takes; two-copies runs only when asked for. */
+    /** The groups of checks, by the name --groups takes. Without --groups the first seven run
+        (the checks this tool always made); the host-like ones run when named, or with "all". */
     struct Group
     {
         const char* name;
         void (Validator::*run)();
+        bool byDefault;
     };
 
     const Group allGroups[] = {
-        { "open", &Validator::openAndClose },
-        { "parameters", &Validator::parameters },
-        { "processing", &Validator::processing },
-        { "automation", &Validator::automation },
-        { "state", &Validator::state },
-        { "bypass", &Validator::bypassSilenceAndTail },
-        { "editor", &Validator::editor },
-        { "threads", &Validator::threads },
-        { "editor-automation", &Validator::editorAutomation },
-        { "reload", &Validator::reload },
-        { "two-copies", &Validator::twoCopies },
+        { "open", &Validator::openAndClose, true },
+        { "parameters", &Validator::parameters, true },
+        { "processing", &Validator::processing, true },
+        { "automation", &Validator::automation, true },
+        { "state", &Validator::state, true },
+        { "bypass", &Validator::bypassSilenceAndTail, true },
+        { "editor", &Validator::editor, true },
+        { "threads", &Validator::threads, false },
+        { "editor-automation", &Validator::editorAutomation, false },
+        { "reload", &Validator::reload, false },
+        { "two-copies", &Validator::twoCopies, false },
     };
 
     juce::String groupNames()
@@ -1226,7 +1230,7 @@ namespace
         std::fprintf (stderr,
                       "usage: grolt-validate [--level 1..10] [--seed N] [--random-order] [--groups A,B,...] [--two-copies]\n"
                       "                      [--group-timeout SECONDS] [--lv2-bundle DIR] (PATH.vst3 | LV2-URI)\n"
-                      "groups: %s (all but two-copies unless --groups names them or --two-copies is given)\n",
+                      "groups: %s, or all (without --groups the first seven)\n",
                       groupNames().toRawUTF8());
         return 2;
     }
@@ -1274,7 +1278,7 @@ int main (int argc, char* argv[])
 
     std::vector<const Group*> groups;
 
-    for (const auto& name : juce::StringArray::fromTokens (groupList, ",", {}))
+    for (const auto& name : juce::StringArray::fromTokens (groupList == "all" ? groupNames() : groupList, ",", {}))
     {
         const auto* g = std::find_if (std::begin (allGroups), std::end (allGroups),
                                       [&] (const Group& x) { return name.trim() == x.name; });
@@ -1291,7 +1295,7 @@ int main (int argc, char* argv[])
 
     if (groupList.isEmpty())
         for (const auto& g : allGroups)
-            if (juce::String (g.name) != "two-copies")
+            if (g.byDefault)
                 groups.push_back (&g);
 
     if (twoCopies && std::none_of (groups.begin(), groups.end(), [] (const Group* g) { return juce::String (g->name) == "two-copies"; }))
