@@ -101,6 +101,17 @@ configure_test_build() {
     configure_build -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON
 }
 
+# The Debian package's build: Release as the users get it, without the tests' logging of JUCE's
+# assertions and without the daily update check, which distributions forbid. Its tests are built
+# too, and scripts/package.sh runs them on these very binaries before packaging them.
+PACKAGE_BUILD_DIR="${GROLT_PACKAGE_BUILD_DIR:-$ROOT_DIR/build-package}"
+
+configure_package_build() {
+    say "configuring $PACKAGE_BUILD_DIR (Release, as packaged)"
+    cmake -S "$ROOT_DIR" -B "$PACKAGE_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+        -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=OFF -DGROLT_UPDATE_CHECK=OFF
+}
+
 build_targets() {
     say "building: $*"
     local t args=()
