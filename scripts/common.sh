@@ -16,9 +16,9 @@ BUILD_PACKAGES=(
 )
 
 # What the tests need on top: GoogleTest, an X server for editor tests, Python for the check of the
-# editor's include graph, and ccache, which the build uses as its compiler launcher when it is
-# installed.
-TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 ccache)
+# editor's include graph, a JACK server for the Standalone's audio system choice, and ccache, which
+# the build uses as its compiler launcher when it is installed.
+TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 jackd2 ccache)
 
 # The sanitizer and fuzz stage: clang (libFuzzer comes with it) and its runtimes.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
