@@ -618,6 +618,10 @@ TEST (GroltRender, RendersWhatAFileReallyHoldsWhateverItsHeaderClaims)
     const auto honest = tmp.file ("honest.flac");
     writeWithJuce (flac, honest, 30000);
 
+    juce::OggVorbisAudioFormat ogg;
+    const auto honestOgg = tmp.file ("honest.ogg");
+    writeWithJuce (ogg, honestOgg, 30000);
+
     struct Case
     {
         juce::File input;
@@ -632,6 +636,7 @@ TEST (GroltRender, RendersWhatAFileReallyHoldsWhateverItsHeaderClaims)
         { liar, 30000, 15'700'000'000ll },
         { cutFlac, -1, 30000 },
         { honest, 30000, 0 },
+        { honestOgg, 30000, 0 },
     };
 
     for (const auto& c : cases)
