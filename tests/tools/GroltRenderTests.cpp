@@ -484,6 +484,7 @@ namespace
         int frames = 100;             // frames of audio bytes actually in the file
         juce::int64 claimedBytes = -1; // the data chunk's size field; -1 for the true size
         bool rf64 = false, dataBeforeFormat = false;
+        bool listAfterData = false; // a LIST chunk after the audio, as many writers add
     };
 
     juce::MemoryBlock wavBytes (const WavSpec& spec)
@@ -528,6 +529,13 @@ namespace
             out << data.getMemoryBlock() << fmt.getMemoryBlock();
         else
             out << fmt.getMemoryBlock() << data.getMemoryBlock();
+
+        if (spec.listAfterData)
+        {
+            out.write ("LIST", 4);
+            out.writeInt (4);
+            out.write ("INFO", 4);
+        }
 
         return out.getMemoryBlock();
     }
@@ -688,6 +696,8 @@ TEST (GroltRender, RefusesAudioItCannotDecodeRatherThanRenderingSilence)
     };
     WavSpec dataFirst;
     dataFirst.dataBeforeFormat = true;
+    WavSpec unfinished; // a recorder's file whose sizes were never filled in
+    unfinished.claimedBytes = 0;
 
     struct Case
     {
@@ -702,6 +712,7 @@ TEST (GroltRender, RefusesAudioItCannotDecodeRatherThanRenderingSilence)
         { "20-bit.wav", pcm (2, 20), "20-bit samples" },
         { "28-bit.wav", pcm (1, 28), "28-bit samples" },
         { "data-first.wav", dataFirst, "before its format" },
+        { "unfinished.wav", unfinished, "says it is empty, yet 400 more bytes follow it" },
     };
 
     for (const auto& c : cases)
@@ -724,6 +735,7 @@ TEST (GroltRender, RefusesAudioItCannotDecodeRatherThanRenderingSilence)
     {
         auto spec = pcm (2, bits);
         spec.frames = bits == 8 ? 0 : 10;
+        spec.listAfterData = bits == 8;
         const auto in = tmp.file ("ok" + juce::String (bits) + ".wav");
         const auto bytes = wavBytes (spec);
         in.replaceWithData (bytes.getData(), bytes.getSize());

@@ -1,5 +1,6 @@
 #include "InputAudioFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -47,7 +48,22 @@ namespace
         bool found = false;
         juce::int64 dataStart = 0;
         bool dataBeforeFormat = false;
+        bool emptyDataBeforeAudio = false; // a data size of 0, then bytes that are no chunk
     };
+
+    /** True when the bytes at the stream's position read as a chunk header whose chunk fits in
+        the file; the stream is left where it was. */
+    bool isChunkHeaderAt (juce::InputStream& in)
+    {
+        const auto position = in.getPosition();
+        char id[4] = {};
+        const bool read = in.read (id, 4) == 4;
+        const auto size = (juce::uint32) in.readInt();
+        const bool plausible = read && std::all_of (id, id + 4, [] (char c) { return c >= 0x20 && c <= 0x7e; }) &&
+                               in.getPosition() + size <= in.getTotalLength();
+        in.setPosition (position);
+        return plausible;
+    }
 
     // Far more chunks than any real file has; each costs one seek.
     constexpr int maxChunks = 1 << 16;
@@ -102,6 +118,10 @@ namespace
                     chunkEnd = start + rf64DataLength + (rf64DataLength & 1);
 
                 layout = { true, start, ! formatSeen };
+
+                // What a recorder that never finished its file may leave: audio after a data
+                // chunk that still says it is empty.
+                layout.emptyDataBeforeAudio = ! rf64 && size == 0 && start < in.getTotalLength() && ! isChunkHeaderAt (in);
             }
 
             if (! in.setPosition (chunkEnd))
@@ -209,6 +229,10 @@ CliResult InputAudioFile::boundPcmLength (const juce::File& file, const juce::St
 
     if (layout.found && layout.dataBeforeFormat && framesPresent > 0)
         return CliResult::runtime ("cannot decode '" + name + "': its audio data comes before its format chunk");
+
+    if (layout.emptyDataBeforeAudio && claimedLength == 0)
+        return CliResult::runtime ("cannot decode '" + name + "': its data chunk says it is empty, yet " +
+                                   juce::String (fileSize - dataStart) + " more bytes follow it");
 
     length = std::min (claimedLength, framesPresent);
     return CliResult::ok();
