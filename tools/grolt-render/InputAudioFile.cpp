@@ -46,7 +46,7 @@ namespace
     struct PcmLayout
     {
         bool found = false;
-        juce::int64 dataStart = 0;
+        juce::int64 dataStart = 0, dataBytes = 0; // the bytes the data chunk claims
         bool dataBeforeFormat = false;
         bool emptyDataBeforeAudio = false; // a data size of 0, then bytes that are no chunk
     };
@@ -94,8 +94,10 @@ namespace
 
             const auto size = (juce::uint32) in.readInt();
             const auto chunkEnd = in.getPosition() + size + (size & 1);
-            end = in.readInt64() + 8;
-            rf64DataLength = in.readInt64();
+            // Sizes past the file's end mean no more than the file does (and cannot overflow).
+            const auto fileSize = in.getTotalLength();
+            end = std::clamp<juce::int64> (in.readInt64(), 0, fileSize) + 8;
+            rf64DataLength = std::clamp<juce::int64> (in.readInt64(), 0, fileSize);
             in.setPosition (chunkEnd);
         }
 
@@ -117,7 +119,7 @@ namespace
                 if (rf64 && rf64DataLength > 0)
                     chunkEnd = start + rf64DataLength + (rf64DataLength & 1);
 
-                layout = { true, start, ! formatSeen };
+                layout = { true, start, rf64 && rf64DataLength > 0 ? rf64DataLength : (juce::int64) size, ! formatSeen };
 
                 // What a recorder that never finished its file may leave: audio after a data
                 // chunk that still says it is empty.
@@ -160,7 +162,8 @@ namespace
             else if (chunk == chunkId ("SSND"))
             {
                 const auto offset = in.readIntBigEndian();
-                layout = { true, in.getPosition() + 4 + offset, ! formatSeen };
+                const auto dataStart = in.getPosition() + 4 + offset;
+                layout = { true, dataStart, chunkEnd - dataStart, ! formatSeen };
             }
 
             if (! in.setPosition (chunkEnd + (chunkEnd & 1)))
@@ -227,7 +230,7 @@ CliResult InputAudioFile::boundPcmLength (const juce::File& file, const juce::St
     const auto dataStart = layout.found ? layout.dataStart : 0;
     const auto framesPresent = frameBytes > 0 ? std::max<juce::int64> (0, fileSize - dataStart) / frameBytes : 0;
 
-    if (layout.found && layout.dataBeforeFormat && framesPresent > 0)
+    if (layout.found && layout.dataBeforeFormat && std::min (layout.dataBytes, fileSize - dataStart) >= frameBytes)
         return CliResult::runtime ("cannot decode '" + name + "': its audio data comes before its format chunk");
 
     if (layout.emptyDataBeforeAudio && claimedLength == 0)
