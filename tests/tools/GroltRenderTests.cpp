@@ -481,7 +481,7 @@ namespace
     struct WavSpec
     {
         int formatTag = 1, channels = 2, bits = 16;
-        int frames = 100;             // frames of audio bytes actually in the file
+        int frames = 100;              // frames of audio bytes actually in the file
         juce::int64 claimedBytes = -1; // the data chunk's size field; -1 for the true size
         bool rf64 = false, dataBeforeFormat = false;
         bool listAfterData = false; // a LIST chunk after the audio, as many writers add
@@ -650,7 +650,8 @@ TEST (GroltRender, RendersWhatAFileReallyHoldsWhateverItsHeaderClaims)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.input.getFileName());
-        const auto out = tmp.file (c.input.getFileNameWithoutExtension() + "-" + c.input.getFileExtension().substring (1) + "-out.wav");
+        const auto out =
+            tmp.file (c.input.getFileNameWithoutExtension() + "-" + c.input.getFileExtension().substring (1) + "-out.wav");
         const auto run = runRender ({ c.input.getFullPathName(), out.getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
 

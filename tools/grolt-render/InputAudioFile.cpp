@@ -203,8 +203,8 @@ CliResult InputAudioFile::open (const juce::File& file, const juce::String& name
 
     // A header that promises audio the file does not deliver at all is not an empty input.
     if (claimedLength > 0 && length == 0)
-        return CliResult::runtime ("cannot decode '" + name + "': it holds none of the " + juce::String (claimedLength) +
-                                   " samples its header claims");
+        return CliResult::runtime ("cannot decode '" + name + "': it holds none of the " +
+                                   juce::String (claimedLength) + " samples its header claims");
 
     return CliResult::ok();
 }
@@ -259,7 +259,8 @@ void InputAudioFile::openFlacCounted (const juce::File& file)
         return;
 
     const auto* info = block + 8;
-    const auto claimedTotal = (juce::int64) (info[13] & 0x0f) << 32 | (juce::int64) juce::ByteOrder::bigEndianInt (info + 14);
+    const auto claimedTotal =
+        (juce::int64) (info[13] & 0x0f) << 32 | (juce::int64) juce::ByteOrder::bigEndianInt (info + 14);
 
     // An unknown total (0) has JUCE's reader count the frames already.
     if (claimedTotal == 0)
