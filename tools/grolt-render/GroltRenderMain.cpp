@@ -2,6 +2,7 @@
 
 #include "OfflineRenderer.h"
 #include "RenderOptions.h"
+#include "TemporaryFileCleanup.h"
 
 #include "plugin/GroltProcessor.h"
 
@@ -106,6 +107,9 @@ int main (int argc, char* argv[])
 
     // The processor expects JUCE's message manager; no display is needed.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    // After JUCE's initialiser, whose own SIGINT handler would leave Ctrl-C without effect.
+    TemporaryFileCleanup::installSignalHandlers();
 
     // Renders never depend on, nor change, the user's plugin settings (frozen parameters, recent
     // presets): the same command gives the same file on any machine.
