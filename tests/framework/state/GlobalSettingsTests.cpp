@@ -402,7 +402,10 @@ namespace
         {
             lockFile.getParentDirectory().createDirectory();
             gate.replaceWithText ("held");
-            const juce::StringArray command { "flock", lockFile.getFullPathName(), "sh", "-c",
+            const juce::StringArray command { "flock",
+                                              lockFile.getFullPathName(),
+                                              "sh",
+                                              "-c",
                                               "echo held; while [ -e \"$0\" ]; do sleep 0.01; done",
                                               gate.getFullPathName() };
 
@@ -481,7 +484,8 @@ TEST (GlobalSettings, ALockFileThatCannotBeOpenedDoesNotStopSaves)
         bool deniedOnlyToUsers; // root opens any file
     } cases[] = {
         { "a lock file nobody may open",
-          [] (const juce::File& lock) { return lock.replaceWithText ("") && ::chmod (lock.getFullPathName().toRawUTF8(), 0) == 0; },
+          [] (const juce::File& lock)
+          { return lock.replaceWithText ("") && ::chmod (lock.getFullPathName().toRawUTF8(), 0) == 0; },
           true },
         { "a folder where the lock file goes", [] (const juce::File& lock) { return lock.createDirectory().wasOk(); }, false },
     };
@@ -543,7 +547,8 @@ TEST (GlobalSettings, ASettingsFileThatIsALinkStaysOneAndItsTargetGetsTheChanges
             ASSERT_TRUE (target.replaceWithText (juce::String (c.before) == "sound" ? sound : juce::String (c.before)));
         }
 
-        const auto linkText = [&] (const char* text) { return juce::String (text) == "@" ? target.getFullPathName() : juce::String (text); };
+        const auto linkText = [&] (const char* text)
+        { return juce::String (text) == "@" ? target.getFullPathName() : juce::String (text); };
         ASSERT_TRUE (juce::File::createSymbolicLink (file, linkText (c.link), false)) << c.what;
 
         if (c.middle != nullptr)
@@ -613,7 +618,8 @@ TEST (GlobalSettings, AFileOfTensOfThousandsOfValuesLoadsAtOnceAndIsKeptAside)
         {
             auto s = open (file);
             EXPECT_EQ (s->getLanguage(), c.keptAside ? "" : "fr") << c.values;
-            EXPECT_EQ (s->getValue ("key" + juce::String (c.values - 1)), c.keptAside ? "" : "value number " + juce::String (c.values - 1));
+            EXPECT_EQ (s->getValue ("key" + juce::String (c.values - 1)),
+                       c.keptAside ? "" : "value number " + juce::String (c.values - 1));
             s->setValue ("lastVersionCheck", "42");
             EXPECT_TRUE (s->saveIfNeeded());
             s->setValue ("checkVersionOnStartup", "0"); // a second save merges with the file just written
