@@ -312,8 +312,10 @@ bool PresetFileManager::savePresetToFile (const juce::File& file)
         m->saveInto (*root);
 
     // Written beside the target and renamed, so a failed write never damages an existing preset.
-    file.getParentDirectory().createDirectory();
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+    // A preset that is a link keeps being one: the file it links to is replaced.
+    const auto target = PlatformFolders::followLinks (file);
+    target.getParentDirectory().createDirectory();
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
 
     if (! root->writeTo (temp.getFile()) || ! temp.overwriteTargetFileWithTemporary())
         return false;

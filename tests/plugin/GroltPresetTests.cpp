@@ -568,3 +568,24 @@ TEST (GroltPresets, TwoInstancesKeepEachOthersSettings)
     EXPECT_EQ (recent[0], mine.getFullPathName());
     EXPECT_EQ (recent[1], other.getPresetManager()->getCurrentPresetPath());
 }
+
+TEST (GroltPresets, SavingOverALinkedPresetWritesItsTargetAndTheLinkStays)
+{
+    Fixture f;
+    const auto target = writePreset (f.folders.tmp.file ("dotfiles"), "Linked", 5);
+    const auto link = f.folders.userPresets().getChildFile ("Linked.pmpreset");
+    ASSERT_TRUE (juce::File::createSymbolicLink (link, "../../../../dotfiles/Linked.pmpreset", false));
+    ASSERT_TRUE (f.presets().loadPresetFile (link, nullptr));
+    EXPECT_EQ (f.drive(), 5.0);
+
+    f.p->getParamById ("drive")->setValue (44, ChangeSource::Gesture, nullptr);
+    ASSERT_TRUE (f.presets().savePresetToFile (link));
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    auto xml = juce::parseXML (target);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("PARAMS")->getDoubleAttribute ("drive"), 44.0);
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary file left
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), link.getFullPathName());
+    EXPECT_FALSE (f.presets().isModified());
+}
