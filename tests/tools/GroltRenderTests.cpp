@@ -88,11 +88,34 @@ TEST (GroltRender, ListsTheParameterTable)
     auto lines = juce::StringArray::fromLines (run.output);
     lines.removeEmptyStrings (false);
     ASSERT_EQ (lines.size(), 24);
-    EXPECT_EQ (lines[0], "index\tid\tname\tmin\tmax\tdefault\tstep\tunits");
-    EXPECT_EQ (lines[1], "0\tdry\tDry\t-48\t18\t-3\t0.1\tdB");
-    EXPECT_EQ (lines[6], "5\tdrive\tDrive\t0\t100\t0\t0.1\t%");
-    EXPECT_EQ (lines[14], "13\tlowpassFreq\tLowpass Freq\t20\t20000\t8000\t1\tHz");
-    EXPECT_EQ (lines[23], "22\tlfoWaveform\tLFO Waveform\t0\t3\t0\t1\t");
+    EXPECT_EQ (lines[0], "index\tid\tname\tmin\tmax\tdefault\tstep\tunits\tlabels");
+    EXPECT_EQ (lines[1], "0\tdry\tDry\t-48\t18\t-3\t0.1\tdB\t-48=-inf");
+    EXPECT_EQ (lines[6], "5\tdrive\tDrive\t0\t100\t0\t0.1\t%\t");
+    EXPECT_EQ (lines[13], "12\tfilterType\tFilter Type\t0\t1\t0\t1\t\t0=lowpass 1=hipass");
+    EXPECT_EQ (lines[14], "13\tlowpassFreq\tLowpass Freq\t20\t20000\t8000\t1\tHz\t");
+    EXPECT_EQ (lines[23], "22\tlfoWaveform\tLFO Waveform\t0\t3\t0\t1\t\t0=sine 1=square 2=tri 3=rand");
+
+    // Every period of the synced LFO by its label, each of which --set takes.
+    const auto periods = juce::StringArray::fromTokens (lines[22].fromLastOccurrenceOf ("\t", false, false), " ", {});
+    ASSERT_EQ (periods.size(), 33);
+    EXPECT_EQ (periods[0], "0=16/1d");
+    EXPECT_EQ (periods[19], "19=1/4");
+    EXPECT_EQ (periods[32], "32=1/64T");
+
+    TempFolder tmp;
+    for (const auto& [setting, expected] : { std::pair { "lfoSyncedPeriod=1/64T", "32" }, std::pair { "lfoWaveform=tri", "2" },
+                                             std::pair { "filterType=hipass", "1" }, std::pair { "dry=-inf", "-48" } })
+    {
+        const auto preset = tmp.file ("labelled.pmpreset");
+        const auto saved = runRender ({ "--set", setting, "--save-preset", preset.getFullPathName(), "--force" });
+        ASSERT_EQ (saved.exitCode, 0) << setting << ": " << saved.output;
+        const auto xml = juce::parseXML (preset);
+        ASSERT_NE (xml, nullptr);
+        const auto* params = xml->getChildByName ("PARAMS");
+        ASSERT_NE (params, nullptr);
+        const auto id = juce::String (setting).upToFirstOccurrenceOf ("=", false, false);
+        EXPECT_EQ (params->getDoubleAttribute (id), juce::String (expected).getDoubleValue()) << setting;
+    }
 }
 
 TEST (GroltRender, RendersGeneratedFilesInEveryFormat)

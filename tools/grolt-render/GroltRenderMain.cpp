@@ -8,6 +8,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -21,9 +23,27 @@ namespace
         return juce::String (v, 6).trimCharactersAtEnd ("0");
     }
 
+    /** The words --set takes for a parameter's values ("0=sine 1=square"), in value order. */
+    juce::String valueLabelsOf (const mirvak::Param& p)
+    {
+        juce::StringArray labels;
+
+        if (p.hasValueLabels())
+        {
+            const auto lo = (int) std::ceil (std::min (p.getMin(), p.getMax()));
+            const auto hi = (int) std::floor (std::max (p.getMin(), p.getMax()));
+
+            for (int v = lo; v <= hi; ++v)
+                if (const auto label = p.getValueLabel (v); label.isNotEmpty())
+                    labels.add (juce::String (v) + "=" + label);
+        }
+
+        return labels.joinIntoString (" ");
+    }
+
     void printParameterTable (mirvak::PluginProcessor& processor)
     {
-        std::printf ("index\tid\tname\tmin\tmax\tdefault\tstep\tunits\n");
+        std::printf ("index\tid\tname\tmin\tmax\tdefault\tstep\tunits\tlabels\n");
         auto& set = processor.getParamSet();
 
         for (int i = 0; i < set.size(); ++i)
@@ -31,7 +51,8 @@ namespace
             auto* p = set.getParam (i);
             const auto line = juce::String (i) + "\t" + p->getId() + "\t" + p->getName() + "\t" +
                               formatNumber (p->getMin()) + "\t" + formatNumber (p->getMax()) + "\t" +
-                              formatNumber (p->getDefault()) + "\t" + formatNumber (p->getStep()) + "\t" + p->getUnits();
+                              formatNumber (p->getDefault()) + "\t" + formatNumber (p->getStep()) + "\t" + p->getUnits() +
+                              "\t" + valueLabelsOf (*p);
             std::printf ("%s\n", line.toRawUTF8());
         }
     }
