@@ -24,7 +24,7 @@ void MidiProgramList::fillOnce (const juce::File& folder, const std::function<bo
     juce::Array<juce::File> files;
 
     // Within the bounds of a bank scan: a link to elsewhere on the disk is not followed.
-    PresetBankScan::walk (folder, "*.pmpreset",
+    PresetBankScan::walk (folder, "*.pmpreset", true,
                           [&] (const juce::File& file)
                           {
                               files.add (file);

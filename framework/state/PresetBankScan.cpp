@@ -26,6 +26,7 @@ namespace
     struct Walker
     {
         const juce::String& wildcard;
+        bool enterHidden;
         const std::function<bool (const juce::File&)>& visit;
         std::vector<std::pair<juce::File, PresetBankScan::Stamp>>* folders;
         std::string root;
@@ -53,7 +54,7 @@ namespace
 
                 if (entry.isDirectory())
                 {
-                    if (depth >= PresetBankScan::maxDepth)
+                    if (depth >= PresetBankScan::maxDepth || (entry.isHidden() && ! enterHidden))
                         continue;
 
                     // A real folder inside a real folder is new to the walk; a link may lead
@@ -84,14 +85,14 @@ PresetBankScan::Stamp PresetBankScan::stampOf (const juce::File& file)
     return error ? 0 : (Stamp) time.time_since_epoch().count();
 }
 
-void PresetBankScan::walk (const juce::File& folder, const juce::String& wildcard,
+void PresetBankScan::walk (const juce::File& folder, const juce::String& wildcard, bool enterHiddenFolders,
                            const std::function<bool (const juce::File&)>& visit,
                            std::vector<std::pair<juce::File, PresetBankScan::Stamp>>* folders)
 {
     if (folder == juce::File() || ! folder.isDirectory())
         return;
 
-    Walker walker { wildcard, visit, folders, realPathOf (folder), {}, 0, false };
+    Walker walker { wildcard, enterHiddenFolders, visit, folders, realPathOf (folder), {}, 0, false };
 
     if (! walker.root.empty())
         walker.enter (folder, walker.root, 0);
@@ -100,7 +101,7 @@ void PresetBankScan::walk (const juce::File& folder, const juce::String& wildcar
 bool PresetBankScan::containsAny (const juce::File& folder, const juce::String& wildcard)
 {
     bool found = false;
-    walk (folder, wildcard, [&] (const juce::File&) { return ! (found = true); });
+    walk (folder, wildcard, false, [&] (const juce::File&) { return ! (found = true); });
     return found;
 }
 
@@ -140,7 +141,7 @@ juce::StringArray PresetBankScan::getPresets (const juce::File& folder, const ju
         ++walks;
 
         walk (
-            folder, "*" + extension,
+            folder, "*" + extension, true,
             [&] (const juce::File& file)
             {
                 if (isValid (file))

@@ -41,13 +41,15 @@ public:
     static Stamp stampOf (const juce::File& file);
 
     /** Walks folder within the bounds above, calling visit for each file that matches the
-        wildcard (hidden files left out) until it returns false; folders are entered as met.
-        Adds every folder entered, with its stamp, to folders when given. */
-    static void walk (const juce::File& folder, const juce::String& wildcard,
+        wildcard (hidden files left out) until it returns false; folders are entered as met,
+        hidden ones only when asked. Adds every folder entered, with its stamp, to folders when
+        given. */
+    static void walk (const juce::File& folder, const juce::String& wildcard, bool enterHiddenFolders,
                       const std::function<bool (const juce::File&)>& visit,
                       std::vector<std::pair<juce::File, Stamp>>* folders = nullptr);
 
-    /** True when some file under folder (within the bounds) matches the wildcard. */
+    /** True when some file under folder (within the bounds, hidden folders left out) matches
+        the wildcard. */
     static bool containsAny (const juce::File& folder, const juce::String& wildcard);
 
 private:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using mirvak::PresetBankScan;
 
 namespace
@@ -35,6 +37,7 @@ TEST (PresetBankScan, FollowsNoLinkOutOfTheBankAndGoesNoDeeperThanTheBound)
     writePreset (bank, "Top");
     writePreset (bank, "Broken", "not a preset");
     writePreset (bank, ".Hidden");
+    writePreset (bank.getChildFile (".versions"), "Kept"); // listed from a hidden folder, as ever
     writePreset (bank.getChildFile ("Sub"), "Sub");
     writePreset (elsewhere, "Outside");
 
@@ -55,7 +58,7 @@ TEST (PresetBankScan, FollowsNoLinkOutOfTheBankAndGoesNoDeeperThanTheBound)
     }
 
     PresetBankScan scan;
-    juce::StringArray expected { "Sub", "Top" };
+    juce::StringArray expected { "Kept", "Sub", "Top" };
 
     for (int depth = 1; depth <= PresetBankScan::maxDepth; ++depth)
         expected.add ("Depth" + juce::String (depth));
@@ -64,6 +67,8 @@ TEST (PresetBankScan, FollowsNoLinkOutOfTheBankAndGoesNoDeeperThanTheBound)
     EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), expected.joinIntoString (" ").toStdString());
 
     EXPECT_TRUE (PresetBankScan::containsAny (bank, "*.pmpreset"));
+    writePreset (tmp.file ("onlyHidden/.versions"), "Kept");
+    EXPECT_FALSE (PresetBankScan::containsAny (tmp.file ("onlyHidden"), "*.pmpreset"));
     EXPECT_FALSE (PresetBankScan::containsAny (bank, "*.other"));
     EXPECT_TRUE (scan.getPresets (tmp.file ("missing"), ".pmpreset").isEmpty());
 }
@@ -97,4 +102,18 @@ TEST (PresetBankScan, OneScanServesUntilAFolderChangesOrIsAskedAgain)
     scan.invalidate (bank.getChildFile ("Sub"));
     EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "B C");
     EXPECT_EQ (scan.getWalkCount(), walks + 1);
+}
+
+TEST (PresetBankScan, StopsAfterTheBoundOnEntries)
+{
+    TempFolder tmp;
+    const auto bank = tmp.file ("bank");
+    bank.createDirectory();
+
+    for (int i = 0; i < PresetBankScan::maxEntries + 10; ++i)
+        std::fclose (std::fopen (bank.getChildFile (juce::String (i) + ".pmpreset").getFullPathName().toRawUTF8(), "w"));
+
+    int visited = 0;
+    PresetBankScan::walk (bank, "*.pmpreset", true, [&] (const juce::File&) { return ++visited > 0; });
+    EXPECT_EQ (visited, PresetBankScan::maxEntries);
 }
