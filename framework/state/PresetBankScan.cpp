@@ -138,18 +138,27 @@ juce::StringArray PresetBankScan::getPresets (const juce::File& folder, const ju
     {
         juce::StringArray presets;
         std::vector<std::pair<juce::File, PresetBankScan::Stamp>> folders;
+        std::set<juce::String> seen;
         ++walks;
 
         walk (
             folder, "*" + extension, true,
             [&] (const juce::File& file)
             {
+                seen.insert (file.getFullPathName());
+
                 if (isValid (file))
                     presets.add (file.getFullPathName());
 
                 return true;
             },
             &folders);
+
+        // What was under the folder and is gone is forgotten, so renames do not pile up.
+        const auto prefix = folder.getFullPathName() + "/";
+
+        for (auto it = stamps.lower_bound (prefix); it != stamps.end() && it->first.startsWith (prefix);)
+            it = seen.count (it->first) == 0 ? stamps.erase (it) : std::next (it);
 
         // A folder missing now is watched for its coming back.
         if (folders.empty())
