@@ -589,3 +589,34 @@ TEST (GroltPresets, SavingOverALinkedPresetWritesItsTargetAndTheLinkStays)
     EXPECT_EQ (f.presets().getCurrentPresetPath(), link.getFullPathName());
     EXPECT_FALSE (f.presets().isModified());
 }
+
+TEST (GroltPresets, InstancesShareOneBankScanAndANewInstanceReadsNoBank)
+{
+    IsolatedFolders folders;
+    const auto chosen = writePreset (folders.userPresets(), "Chosen", 12);
+
+    for (int i = 0; i < 3; ++i)
+        writePreset (folders.userPresets().getChildFile ("Bank"), "P" + juce::String (i), i);
+
+    juce::SharedResourcePointer<mirvak::PresetBankScan> scan;
+    GroltProcessor a;
+    a.initialise();
+    a.getPresetManager()->setDefaultPreset (chosen.getFullPathName());
+
+    // A new instance finds its default preset without reading the banks (once every new instance
+    // scanned them all); the first list asked for is scanned once for every instance.
+    GroltProcessor b;
+    b.initialise();
+    EXPECT_EQ (b.getParamById ("drive")->getValue(), 12.0);
+    EXPECT_EQ (scan->getWalkCount(), 0);
+
+    EXPECT_EQ (a.getPresetManager()->getUserPresets().size(), 4);
+    const int walks = scan->getWalkCount();
+    EXPECT_EQ (b.getPresetManager()->getUserPresets().size(), 4);
+    EXPECT_EQ (scan->getWalkCount(), walks);
+
+    // A preset saved by one instance is in every instance's list.
+    ASSERT_TRUE (a.getPresetManager()->savePresetToFile (folders.userPresets().getChildFile ("Saved.pmpreset")));
+    EXPECT_TRUE (b.getPresetManager()->getUserPresets().contains (
+        folders.userPresets().getChildFile ("Saved.pmpreset").getFullPathName()));
+}
