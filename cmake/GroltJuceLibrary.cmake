@@ -57,6 +57,13 @@ target_include_directories(grolt_juce
 # Its plugin wrappers are compiled into each format's target (the top-level CMakeLists.txt).
 target_compile_options(grolt_juce PRIVATE -w)
 
+# JUCE shifts negative samples left to scale them (its FLAC reader does for every negative sample):
+# defined since C++20 and what every compiler does, but UBSan's shift-base check, fatal in the
+# sanitizer builds, would stop any test that decodes such a file. Our own code keeps the check.
+if("undefined" IN_LIST GROLT_SANITIZERS OR GROLT_FUZZ)
+    target_compile_options(grolt_juce PRIVATE -fno-sanitize=shift-base)
+endif()
+
 set_target_properties(grolt_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE

@@ -133,6 +133,12 @@ while IFS= read -r -d '' file; do
     done
 done < <(find "$work/unpacked" -type f -print0)
 
+# Built as users get them: JUCE's assertions are not logged (nothing for a host's error output).
+while IFS= read -r -d '' file; do
+    case "$(file -b "$file")" in ELF*) ;; *) continue ;; esac
+    if grep -aqF "JUCE Assertion failure" "$file"; then fail "${file#"$work/unpacked"} logs JUCE's assertions"; fi
+done < <(find "$work/unpacked" -type f -print0)
+
 #==================================================================================================
 say "installing the package"
 existing="$work/existing"
@@ -182,8 +188,11 @@ done < <(find "$factory" -name '*.pmpreset' -print0)
 say "loading the installed plugins from the system's folders"
 isolated "$BUILD_DIR/bin/grolt-validate" --level 1 --seed 7 /usr/lib/vst3/Grolt.vst3 || fail "the installed VST3 fails the validator"
 isolated "$BUILD_DIR/bin/grolt-validate" --level 1 --seed 7 "$lv2_uri" || fail "the installed LV2 fails the validator"
-isolated env GROLT_TEST_INSTALLED_PREFIX=/usr "$BUILD_DIR/tests/grolt_host_tests" \
+isolated env GROLT_TEST_INSTALLED_PREFIX=/usr xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/tests/grolt_host_tests" \
     --gtest_filter='Formats/HostedPlugin.*:Formats/FactoryPresets.*' || fail "the host tests fail on the installed plugins"
+
+# Those tests open the installed plugins' editors: a package's never checks for updates.
+if grep -rqs "lastVersionCheck" "$work/config"; then fail "an installed plugin's editor checked for updates"; fi
 
 #==================================================================================================
 say "removing and purging the package"

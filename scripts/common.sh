@@ -16,9 +16,9 @@ BUILD_PACKAGES=(
 )
 
 # What the tests need on top: GoogleTest, an X server for editor tests, Python for the check of the
-# editor's include graph, and ccache, which the build uses as its compiler launcher when it is
-# installed.
-TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 ccache)
+# editor's include graph, a JACK server for the Standalone's audio system choice, and ccache, which
+# the build uses as its compiler launcher when it is installed.
+TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 jackd2 ccache)
 
 # The sanitizer and fuzz stage: clang (libFuzzer comes with it) and its runtimes.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
@@ -99,6 +99,17 @@ configure_build() {
 # and the package holds the binaries the tests ran.
 configure_test_build() {
     configure_build -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON
+}
+
+# The Debian package's build: Release as the users get it, without the tests' logging of JUCE's
+# assertions and without the daily update check, which distributions forbid. Its tests are built
+# too, and scripts/package.sh runs them on these very binaries before packaging them.
+PACKAGE_BUILD_DIR="${GROLT_PACKAGE_BUILD_DIR:-$ROOT_DIR/build-package}"
+
+configure_package_build() {
+    say "configuring $PACKAGE_BUILD_DIR (Release, as packaged)"
+    cmake -S "$ROOT_DIR" -B "$PACKAGE_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+        -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=OFF -DGROLT_UPDATE_CHECK=OFF
 }
 
 build_targets() {

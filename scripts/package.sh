@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: installs the packages the build, the tests and the packaging need (only those
-# missing), builds in Release in the test command's build folder (after ./scripts/test.sh nothing
-# is compiled again), makes build/grolt_<version>_amd64.deb with CPack and checks it with lintian,
-# whose errors fail the run.
+# missing), builds in Release in a folder of its own (build-package: no logging of JUCE's
+# assertions, no update check), runs the whole test suite on those binaries, makes
+# build-package/grolt_<version>_amd64.deb from them with CPack and checks it with lintian, whose
+# errors fail the run.
 #
 #   ./scripts/package.sh [--check]
 #
@@ -25,8 +26,12 @@ case "${1:-}" in
 esac
 
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-configure_test_build
+BUILD_DIR="$PACKAGE_BUILD_DIR"
+configure_package_build
 build_targets all Grolt_PackageFiles
+
+say "running the tests on the binaries to be packaged"
+(cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" --timeout 600)
 
 say "making the package"
 (cd "$BUILD_DIR" && cpack -G DEB)

@@ -529,7 +529,8 @@ bool PluginProcessor::applyPendingProgramChange()
     if (program < 0 || presetManager == nullptr)
         return false;
 
-    if (auto* element = programs.getElement (program))
+    // Read from its file now: the list keeps no program's contents.
+    if (auto element = programs.readElement (program))
         return presetManager->loadStateFromXml (*element, juce::File (programs.getPath (program)));
 
     return false;

@@ -85,6 +85,18 @@ juce::File PlatformFolders::chooseCommonDataFolder (const juce::File& substitute
     return candidates.isEmpty() ? juce::File() : candidates.getFirst();
 }
 
+juce::File PlatformFolders::followLinks (const juce::File& file)
+{
+    auto target = file;
+
+    // A relative link names a file beside the link itself; a loop ends at the limit, where a
+    // save replaces the last link reached.
+    for (int step = 0; step < 40 && target.isSymbolicLink(); ++step)
+        target = target.getLinkedTarget();
+
+    return target;
+}
+
 juce::String PlatformFolders::toSafeFileName (const juce::String& name)
 {
     auto safe = juce::File::createLegalFileName (name.trim()).trim();

@@ -35,6 +35,12 @@ struct PlatformFolders
         information file that lets file managers restore it. On failure nothing is moved. */
     static bool moveToTrash (const juce::File& file);
 
+    /** The file a path finally names once symbolic links are followed (the path itself when it
+        is no link), whether or not that file exists yet: what a save replaces, so that a link
+        (into a dotfiles folder, say) stays a link and the file it names gets the new content.
+        A chain is followed up to 40 links, as the system does. */
+    static juce::File followLinks (const juce::File& file);
+
     /** A user-typed name made into one legal file name (no separators, no leading dots), or
         empty when nothing usable remains. */
     static juce::String toSafeFileName (const juce::String& name);

@@ -147,19 +147,24 @@ static bool containsDoctype (std::string_view text) noexcept
 namespace
 {
     /** Follows the element structure of a document the way JUCE 7.0.5's reader does, without
-        building anything, to learn how deep the reader would recurse: one level of its recursive
-        element reader per open element. Anything the reader might tokenise differently (names or
-        spaces outside plain ASCII, unquoted values, markup it treats loosely) is refused rather
-        than guessed at, so the count can never fall short of the real depth. */
-    class NestingScanner
+        building anything, to learn how deep the reader would recurse (one level of its recursive
+        element reader per open element) and how much it would build: attributes and children per
+        element, elements and attributes in all. Anything the reader might tokenise differently
+        (names or spaces outside plain ASCII, unquoted values, markup it treats loosely) is refused
+        rather than guessed at, so no count can fall short of the real one. Text counts as a child
+        whenever it could become one (every run that is not plain space, and every character data
+        section), which may count a little more than the reader builds, never less. */
+    class StructureScanner
     {
     public:
-        explicit NestingScanner (std::string_view textToScan) noexcept : text (textToScan) {}
+        explicit StructureScanner (std::string_view textToScan) noexcept : text (textToScan) {}
 
-        /** False when the elements nest deeper than limit, or the markup is not plain enough to
-            be sure how deep the reader would go. */
-        bool staysWithin (int limit) noexcept
+        /** False when the document goes beyond any of XmlInput's bounds on depth and breadth, or
+            the markup is not plain enough to be sure what the reader would build. */
+        bool staysWithinBounds() noexcept
         {
+            const int limit = XmlInput::maxDepth;
+
             skipSpaceAndComments();
 
             if (! ok)
@@ -197,20 +202,28 @@ namespace
                 {
                     const auto end = text.find ("]]>", pos + 9);
 
-                    if (end == std::string_view::npos || depth == 0)
+                    if (end == std::string_view::npos || depth == 0 || ! addChild())
                         return false;
 
                     pos = end + 3;
                 }
                 else
                 {
+                    if (depth > 0 && ! addChild())
+                        return false;
+
                     const auto opened = readStartTag();
 
                     if (! ok)
                         return false;
 
-                    if (opened && ++depth > limit)
-                        return false;
+                    if (opened)
+                    {
+                        if (++depth > limit)
+                            return false;
+
+                        childCounts[depth] = 0;
+                    }
 
                     if (depth == 0)
                         return true; // a document element that closes itself
@@ -221,6 +234,11 @@ namespace
 
                 if (next == std::string_view::npos)
                     return true; // unfinished: the reader fails without going deeper
+
+                const auto between = text.substr (pos, next - pos);
+
+                if (std::any_of (between.begin(), between.end(), [] (char c) { return ! isSpace (c); }) && ! addChild())
+                    return false;
 
                 pos = next;
             }
@@ -269,6 +287,14 @@ namespace
                 ++pos;
         }
 
+        /** Counts one more child of the open element (an element, or text that becomes one). */
+        bool addChild() noexcept
+        {
+            return ++childCounts[depth] <= XmlInput::maxChildrenPerElement && countElement();
+        }
+
+        bool countElement() noexcept { return ++elements <= XmlInput::maxElements; }
+
         /** Reads "<name attributes...>" or "<name .../>"; true when the element stays open. */
         bool readStartTag() noexcept
         {
@@ -277,7 +303,11 @@ namespace
             if (! isNameChar (at (0)))
                 return ok = false;
 
+            if (depth == 0 && ! countElement())
+                return ok = false; // the document element (children are counted by addChild)
+
             skipName();
+            int attributesHere = 0;
 
             for (;;)
             {
@@ -299,6 +329,9 @@ namespace
                 }
 
                 if (! isNameChar (at (0)))
+                    return ok = false;
+
+                if (++attributesHere > XmlInput::maxAttributesPerElement || ++attributes > XmlInput::maxAttributes)
                     return ok = false;
 
                 skipName();
@@ -326,6 +359,8 @@ namespace
         std::string_view text;
         size_t pos = 0;
         int depth = 0;
+        int childCounts[XmlInput::maxDepth + 1] {}; // per open element, by depth
+        int elements = 0, attributes = 0;
         bool ok = true;
     };
 }
@@ -370,7 +405,7 @@ bool XmlInput::isSafeToParse (const void* data, size_t size) noexcept
     const std::string_view body (bytes + i, size - i);
 
     return body.find ("<?") == std::string_view::npos && body.find ('\0') == std::string_view::npos &&
-           ! containsDoctype (body) && referencesAreValid (body) && NestingScanner (body).staysWithin (maxDepth);
+           ! containsDoctype (body) && referencesAreValid (body) && StructureScanner (body).staysWithinBounds();
 }
 
 std::unique_ptr<juce::XmlElement> XmlInput::parse (const void* data, size_t size)

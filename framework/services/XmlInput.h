@@ -22,6 +22,21 @@ struct XmlInput
         it; ours nest four deep at most, and this many levels parse well within a small stack. */
     static constexpr int maxDepth = 128;
 
+    /** Bounds on breadth. JUCE's reader keeps every attribute name in its global string pool, a
+        sorted array that grows by insertion, so a document of many distinct names costs time that
+        grows with their square (a million and a half of them take a minute); long attribute and
+        child lists cost the same again in the lookups that walk them. The largest documents Grolt
+        writes hold one attribute per parameter and a few more (under a hundred per element), a
+        dozen children (the state managers' elements in a state or preset, one value per setting
+        in the settings file, whose element values are stored as text) and a few dozen elements
+        and a few hundred attributes in all; each bound leaves a margin of ten times that and
+        more, and a document at all of them at once parses in a small fraction of a second. Text
+        between elements and character data sections count as children and elements. */
+    static constexpr int maxAttributesPerElement = 1024;
+    static constexpr int maxChildrenPerElement = 4096;
+    static constexpr int maxElements = 65536;
+    static constexpr int maxAttributes = 65536;
+
     /** True when the bytes are well-formed UTF-8 (no truncated, overlong or surrogate sequences). */
     static bool isValidUtf8 (const void* data, size_t size) noexcept;
 
@@ -32,8 +47,9 @@ struct XmlInput
         predefined entities and complete character references ("&#65;", "&#x41;") to Unicode
         characters: JUCE reads past the end of the text after an unfinished one, stores one beyond
         Unicode as bytes that are not UTF-8, and parses an unknown entity's name as XML. Elements
-        may nest at most maxDepth deep, in markup plain enough to count that for certain (names
-        and the spaces between them in ASCII, attribute values quoted). */
+        may nest at most maxDepth deep and stay within the bounds on breadth, in markup plain
+        enough to count that for certain (names and the spaces between them in ASCII, attribute
+        values quoted). */
     static bool isSafeToParse (const void* data, size_t size) noexcept;
 
     /** Parses UTF-8 bytes (a byte-order mark is allowed); null when refused or not XML. */

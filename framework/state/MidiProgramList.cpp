@@ -1,6 +1,10 @@
 #include "MidiProgramList.h"
 
+#include "PresetBankScan.h"
+
 #include "../services/XmlInput.h"
+
+#include <set>
 
 namespace mirvak
 {
@@ -19,43 +23,45 @@ void MidiProgramList::fillOnce (const juce::File& folder, const std::function<bo
 
     juce::Array<juce::File> files;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.pmpreset", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
-        files.add (entry.getFile());
+    // Within the bounds of a bank scan: a link to elsewhere on the disk is not followed.
+    PresetBankScan::walk (folder, "*.pmpreset", true,
+                          [&] (const juce::File& file)
+                          {
+                              files.add (file);
+                              return true;
+                          });
 
     // Program numbers follow the file names, so the order does not depend on the file system.
     std::sort (files.begin(), files.end(),
                [] (const juce::File& a, const juce::File& b)
                { return a.getFullPathName().compareNatural (b.getFullPathName()) < 0; });
 
+    // Only presets that read now get a number; each is read again when its program is chosen.
+    std::set<juce::String> known;
+
     for (const auto& file : files)
     {
-        if (! isValidPreset (file))
-            continue;
-
-        auto element = XmlInput::parseFile (file);
-
-        if (element == nullptr)
-            continue;
-
         const auto path = file.getFullPathName();
-        const bool known = std::any_of (entries.begin(), entries.end(), [&] (const Entry& e) { return e.path == path; });
 
-        if (! known)
-            entries.push_back ({ path, std::move (element) });
+        if (known.count (path) == 0 && isValidPreset (file))
+        {
+            known.insert (path);
+            paths.push_back (path);
+        }
     }
 
-    count.store ((int) entries.size(), std::memory_order_release);
+    count.store ((int) paths.size(), std::memory_order_release);
 }
 
 juce::String MidiProgramList::getPath (int index) const
 {
-    return index >= 0 && index < size() ? entries[(size_t) index].path : juce::String();
+    return index >= 0 && index < size() ? paths[(size_t) index] : juce::String();
 }
 
-const juce::XmlElement* MidiProgramList::getElement (int index) const
+std::unique_ptr<juce::XmlElement> MidiProgramList::readElement (int index) const
 {
-    return index >= 0 && index < size() ? entries[(size_t) index].element.get() : nullptr;
+    const auto path = getPath (index);
+    return path.isNotEmpty() ? XmlInput::parseFile (juce::File (path)) : nullptr;
 }
 
 } // namespace mirvak

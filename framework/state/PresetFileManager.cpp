@@ -39,7 +39,6 @@ PresetFileManager::PresetFileManager (PluginProcessor& p, PresetStateManager& fi
     factoryFolder = factory;
     designersFolder = designers;
     userFolders.add (user);
-    rescan();
 
     if (settings != nullptr)
     {
@@ -107,27 +106,43 @@ bool PresetFileManager::isValidPresetFile (const juce::File& file) const
     return false;
 }
 
-juce::StringArray PresetFileManager::scan (const juce::File& folder) const
+/** Takes a fresh list only when it differs: callers may be walking the one they were given. */
+static const juce::StringArray& keepUnlessChanged (juce::StringArray& kept, juce::StringArray&& fresh)
 {
-    juce::StringArray found;
+    if (fresh != kept)
+        kept = std::move (fresh);
 
-    if (! folder.isDirectory())
-        return found;
+    return kept;
+}
 
-    // A link back into the bank (or above it) must not make the walk endless or list a file twice.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*" + extension, juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
-        if (isValidPresetFile (entry.getFile()))
-            found.add (entry.getFile().getFullPathName());
+const juce::StringArray& PresetFileManager::getFactoryPresets() const
+{
+    return keepUnlessChanged (factoryPresets, bankScan->getPresets (factoryFolder, extension));
+}
 
-    return found;
+const juce::StringArray& PresetFileManager::getDesignersPresets() const
+{
+    return keepUnlessChanged (designersPresets, bankScan->getPresets (designersFolder, extension));
+}
+
+const juce::StringArray& PresetFileManager::getUserPresets() const
+{
+    juce::StringArray all;
+
+    for (const auto& folder : userFolders)
+        all.addArray (bankScan->getPresets (folder, extension));
+
+    return keepUnlessChanged (userPresets, std::move (all));
 }
 
 void PresetFileManager::rescan()
 {
-    factoryPresets = scan (factoryFolder);
+    for (const auto& folder : { factoryFolder, designersFolder })
+        bankScan->invalidate (folder);
+
+    getFactoryPresets();
     notify ([&] (auto& l) { l.factoryFolderChanged (this, factoryFolder); });
-    designersPresets = scan (designersFolder);
+    getDesignersPresets();
     notify ([&] (auto& l) { l.designersFolderChanged (this, designersFolder); });
     rescanUser();
     notify ([&] (auto& l) { l.userFoldersChanged (this, userFolders); });
@@ -135,21 +150,15 @@ void PresetFileManager::rescan()
 
 void PresetFileManager::rescanUser()
 {
-    userPresets.clear();
-
     for (const auto& folder : userFolders)
-        userPresets.addArray (scan (folder));
+        bankScan->invalidate (folder);
+
+    getUserPresets();
 }
 
 bool PresetFileManager::folderHasPresets (const juce::File& folder) const
 {
-    if (! folder.isDirectory())
-        return false;
-
-    const juce::RangedDirectoryIterator presets (folder, true, "*" + extension,
-                                                 juce::File::findFiles | juce::File::ignoreHiddenFiles,
-                                                 juce::File::FollowSymlinks::noCycles);
-    return presets != juce::RangedDirectoryIterator();
+    return PresetBankScan::containsAny (folder, "*" + extension);
 }
 
 bool PresetFileManager::isUserBankEmpty() const
@@ -312,8 +321,10 @@ bool PresetFileManager::savePresetToFile (const juce::File& file)
         m->saveInto (*root);
 
     // Written beside the target and renamed, so a failed write never damages an existing preset.
-    file.getParentDirectory().createDirectory();
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+    // A preset that is a link keeps being one: the file it links to is replaced.
+    const auto target = PlatformFolders::followLinks (file);
+    target.getParentDirectory().createDirectory();
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
 
     if (! root->writeTo (temp.getFile()) || ! temp.overwriteTargetFileWithTemporary())
         return false;
@@ -331,10 +342,10 @@ void PresetFileManager::stepPreset (int step)
     const juce::StringArray* list = nullptr;
 
     if (currentPath.isNotEmpty() && current.isAChildOf (factoryFolder))
-        list = &factoryPresets;
+        list = &getFactoryPresets();
     else if (currentPath.isNotEmpty() && designersFolder != juce::File() && current.isAChildOf (designersFolder))
-        list = &designersPresets;
-    else if (! userPresets.isEmpty())
+        list = &getDesignersPresets();
+    else if (! getUserPresets().isEmpty())
         list = &userPresets;
 
     if (list != nullptr && currentPath.isNotEmpty())
@@ -356,7 +367,7 @@ void PresetFileManager::stepPreset (int step)
     if (currentPath.isNotEmpty() && list != nullptr && ! list->isEmpty())
         first = (*list)[0];
     else if (currentPath.isEmpty())
-        for (auto* bank : { &factoryPresets, &designersPresets, &userPresets })
+        for (auto* bank : { &getFactoryPresets(), &getDesignersPresets(), &getUserPresets() })
             if (! bank->isEmpty())
             {
                 first = (*bank)[0];
@@ -391,8 +402,7 @@ bool PresetFileManager::renamePreset (const juce::File& file, const juce::String
     const auto oldPath = file.getFullPathName();
     renamed[oldPath] = target.getFullPathName();
 
-    if (userPresets.contains (oldPath))
-        rescanUser();
+    rescanUser();
 
     notify ([&] (auto& l) { l.presetNameChanged (this, file, target); });
     updateRecent (oldPath, false);
@@ -438,7 +448,7 @@ bool PresetFileManager::deletePreset (const juce::File& file)
         return false;
 
     const auto path = file.getFullPathName();
-    userPresets.removeString (path);
+    rescanUser();
 
     if (path == currentPath)
         setCurrentPath ({});

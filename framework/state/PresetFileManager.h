@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlobalSettings.h"
+#include "PresetBankScan.h"
 #include "PresetFileManagerListener.h"
 
 #include "../params/ListenerArray.h"
@@ -19,7 +20,8 @@ class PluginProcessor;
     ".pmpreset" files, the factory, designers and user banks, stepping to the next or previous
     preset, the recent list and the default preset kept in the settings file, renaming, deleting
     (to the trash), new banks, copying and pasting the state as clipboard text, and the modified
-    mark. Runs on the message thread.
+    mark. The banks' lists come from the scan the instances of the process share, taken when a
+    list is first needed (a new instance reads no bank). Runs on the message thread.
 */
 class PresetFileManager : public PresetStateManager::Listener,
                           private juce::Timer
@@ -110,9 +112,10 @@ public:
     const juce::File& getFactoryFolder() const noexcept { return factoryFolder; }
     const juce::File& getDesignersFolder() const noexcept { return designersFolder; }
     const juce::Array<juce::File>& getUserFolders() const noexcept { return userFolders; }
-    const juce::StringArray& getFactoryPresets() const noexcept { return factoryPresets; }
-    const juce::StringArray& getDesignersPresets() const noexcept { return designersPresets; }
-    const juce::StringArray& getUserPresets() const noexcept { return userPresets; }
+    /** The banks' presets, from the shared scan (scanned again first when a folder changed). */
+    const juce::StringArray& getFactoryPresets() const;
+    const juce::StringArray& getDesignersPresets() const;
+    const juce::StringArray& getUserPresets() const;
     const juce::StringArray& getRecentPresets() const noexcept { return recentPresets; }
 
     bool folderHasPresets (const juce::File& folder) const;
@@ -124,6 +127,8 @@ public:
     bool isUserBankEmpty() const;
 
     void setRecentPresets (const juce::String& lines);
+
+    /** Scans every bank again (for every instance of the process) and tells the listeners. */
     void rescan();
 
     void addListener (PresetFileManagerListener* listener);
@@ -140,7 +145,6 @@ private:
     void stepPreset (int step);
     juce::String getInfo (const juce::XmlElement& element, const char* attribute) const;
     juce::String getInfo (const juce::File& file, const char* attribute) const;
-    juce::StringArray scan (const juce::File& folder) const;
     void rescanUser();
     void setModified (bool shouldBeModified);
     void setCurrentPath (const juce::String& path);
@@ -171,7 +175,9 @@ private:
     juce::String extension;
     juce::File factoryFolder, designersFolder;
     juce::Array<juce::File> userFolders;
-    juce::StringArray factoryPresets, designersPresets, userPresets, recentPresets;
+    juce::SharedResourcePointer<PresetBankScan> bankScan;
+    mutable juce::StringArray factoryPresets, designersPresets, userPresets; // the last lists taken from it
+    juce::StringArray recentPresets;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFileManager)
 };

@@ -1,5 +1,6 @@
 #include "SharedSettingsFile.h"
 
+#include "../services/PlatformFolders.h"
 #include "../services/XmlInput.h"
 
 #include <cstring>
@@ -45,42 +46,63 @@ namespace
         return false;
     }
 
-    /** Held while one process reads, merges and writes the settings: an exclusive lock on a small
-        file beside them, in the user's own folder (JUCE's InterProcessLock keeps its files in a
-        folder shared by every user of the machine). Another process holds it only for the few
-        milliseconds of a save, so a wait of seconds means that process is stuck (stopped in a
-        debugger, say); the system releases the lock if its holder dies. */
+    /** Held while one process reads, merges and writes the settings: an exclusive flock() on a
+        small file beside them, in the user's own folder (JUCE's InterProcessLock keeps its files
+        in a folder shared by every user of the machine). Another process holds it only for the
+        few milliseconds of a save; the system releases it if its holder dies. */
     class ProcessFileLock
     {
     public:
-        ProcessFileLock (const juce::File& lockFile, int timeoutMs)
+        enum class State
+        {
+            locked,
+            busy,        // another process holds it
+            unavailable, // the lock file cannot be opened or locked at all
+        };
+
+        /** Tries for the lock for at most waitMs (0: once, without waiting). */
+        ProcessFileLock (const juce::File& lockFile, int waitMs)
         {
 #if ! JUCE_WINDOWS
             lockFile.getParentDirectory().createDirectory();
-            handle = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const auto path = lockFile.getFullPathName();
+            handle = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+
+            // flock() needs no write access: a lock file left read-only by another user still serves.
+            if (handle < 0 && errno == EACCES)
+                handle = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC);
 
             if (handle < 0)
                 return;
 
-            const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+            const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, waitMs);
 
             for (;;)
             {
                 if (::flock (handle, LOCK_EX | LOCK_NB) == 0)
                 {
-                    locked = true;
+                    state = State::locked;
                     return;
                 }
 
-                if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() > giveUpAt)
+                if (errno == EINTR)
+                    continue;
+
+                if (errno != EWOULDBLOCK)
+                    return; // locks not supported there (some network file systems)
+
+                if (juce::Time::getMillisecondCounter() >= giveUpAt)
+                {
+                    state = State::busy;
                     return;
+                }
 
                 juce::Thread::sleep (1);
             }
 #else
             // No lock between processes here: the merge alone keeps other processes' changes.
-            juce::ignoreUnused (lockFile, timeoutMs);
-            locked = true;
+            juce::ignoreUnused (lockFile, waitMs);
+            state = State::locked;
 #endif
         }
 
@@ -92,20 +114,23 @@ namespace
 #endif
         }
 
-        bool isLocked() const noexcept
+        State getState() const noexcept
         {
-            return locked;
+            return state;
         }
 
     private:
         int handle = -1;
-        bool locked = false;
+        State state = State::unavailable;
 
         JUCE_DECLARE_NON_COPYABLE (ProcessFileLock)
     };
 
-    constexpr int lockTimeoutMs = 5000;
-    constexpr int retryAfterMs = 1000;
+    // A save on the message thread never waits for the lock; it tries again this much later.
+    constexpr int retryAfterMs = 250;
+
+    // The last save, as the instance goes, is the only one that waits, and only this long.
+    constexpr int lastSaveWaitMs = 40;
 
     using Registry = std::map<juce::String, std::weak_ptr<SharedSettingsFile>>;
 
@@ -125,11 +150,17 @@ namespace
 /** True when every stored value that will be taken for XML can be parsed safely: a value that
     starts with '<' is parsed again when it is read as an element and when it is saved, after the
     file's own escapes are decoded ("&lt;a&gt;&amp;#x41" becomes "<a>&#x41"), which the check of
-    the file as a whole cannot see. */
+    the file as a whole cannot see. More values than any settings file holds count as unsafe too:
+    such a file is damaged (or not ours), and is kept aside like one. */
 static bool valuesAreSafeToParse (const juce::XmlElement& document)
 {
+    int count = 0;
+
     for (auto* value : document.getChildWithTagNameIterator (valueTag))
     {
+        if (++count > SharedSettingsFile::maxValues)
+            return false;
+
         const auto text = value->getStringAttribute ("val").trimStart();
 
         if (text.startsWithChar ('<'))
@@ -142,6 +173,46 @@ static bool valuesAreSafeToParse (const juce::XmlElement& document)
     }
 
     return true;
+}
+
+//==============================================================================
+const juce::String* SharedSettingsFile::Values::find (const juce::String& key) const
+{
+    const auto it = positions.find (key);
+    return it != positions.end() ? &entries[it->second].second : nullptr;
+}
+
+void SharedSettingsFile::Values::set (const juce::String& key, const juce::String& value)
+{
+    // A key listed twice keeps its first place and its last value, as JUCE's own reading does.
+    const auto [it, added] = positions.emplace (key, entries.size());
+
+    if (added)
+        entries.emplace_back (key, value);
+    else
+        entries[it->second].second = value;
+}
+
+void SharedSettingsFile::Values::remove (const juce::String& key)
+{
+    const auto it = positions.find (key);
+
+    if (it == positions.end())
+        return;
+
+    const auto position = it->second;
+    positions.erase (it);
+    entries.erase (entries.begin() + (std::ptrdiff_t) position);
+
+    for (auto& [otherKey, otherPosition] : positions)
+        if (otherPosition > position)
+            --otherPosition;
+}
+
+void SharedSettingsFile::Values::clear()
+{
+    entries.clear();
+    positions.clear();
 }
 
 //==============================================================================
@@ -189,8 +260,8 @@ SharedSettingsFile::~SharedSettingsFile()
 {
     stopTimer();
 
-    // The last chance to keep this process's changes: after a wait for the lock, they are merged
-    // into the file even without it.
+    // The last chance to keep this process's changes: after a brief wait for the lock, they are
+    // merged into the file even without it.
     save (true);
 }
 
@@ -203,6 +274,8 @@ juce::File SharedSettingsFile::getBackupFileFor (const juce::File& settingsFile)
 
 juce::File SharedSettingsFile::getLockFileFor (const juce::File& settingsFile)
 {
+    // Beside the path every process opens, a link included: a dotfiles folder that the link
+    // points into gets no lock files.
     return settingsFile.getSiblingFile ("." + settingsFile.getFileName() + ".lock");
 }
 
@@ -212,20 +285,26 @@ juce::File SharedSettingsFile::getFile() const
     return file;
 }
 
+juce::File SharedSettingsFile::onDisk() const
+{
+    // Looked up each time: the link may be pointed elsewhere while the plugin runs.
+    return PlatformFolders::followLinks (file);
+}
+
 //==============================================================================
 juce::String SharedSettingsFile::getValue (const juce::String& key, const juce::String& defaultValue)
 {
     const juce::ScopedLock sl (lock);
     takeInOtherSaves();
-    const auto index = values.getAllKeys().indexOf (key);
-    return index >= 0 ? values.getAllValues()[index] : defaultValue;
+    const auto* value = values.find (key);
+    return value != nullptr ? *value : defaultValue;
 }
 
 bool SharedSettingsFile::containsKey (const juce::String& key)
 {
     const juce::ScopedLock sl (lock);
     takeInOtherSaves();
-    return values.getAllKeys().contains (key);
+    return values.find (key) != nullptr;
 }
 
 void SharedSettingsFile::setValue (const juce::String& key, const juce::String& value)
@@ -240,9 +319,13 @@ void SharedSettingsFile::store (const juce::String& key, const juce::String& val
 
     const juce::ScopedLock sl (lock);
     takeInOtherSaves();
-    const auto index = values.getAllKeys().indexOf (key);
+    const auto* existing = values.find (key);
 
-    if (index >= 0 && values.getAllValues()[index] == value)
+    if (existing != nullptr && *existing == value)
+        return;
+
+    // A file with more values would be taken for damaged when read again.
+    if (existing == nullptr && values.size() >= maxValues)
         return;
 
     values.set (key, value);
@@ -254,10 +337,10 @@ void SharedSettingsFile::removeValue (const juce::String& key)
     const juce::ScopedLock sl (lock);
     takeInOtherSaves();
 
-    if (! values.getAllKeys().contains (key))
+    if (values.find (key) == nullptr)
         return;
 
-    values.remove (juce::StringRef (key));
+    values.remove (key);
     changed (key, {});
 }
 
@@ -297,7 +380,7 @@ bool SharedSettingsFile::saveIfNeeded()
     return save (false);
 }
 
-bool SharedSettingsFile::save (bool evenWithoutLock)
+bool SharedSettingsFile::save (bool isLastSave)
 {
     const juce::ScopedLock sl (lock);
 
@@ -310,15 +393,22 @@ bool SharedSettingsFile::save (bool evenWithoutLock)
         return true;
     }
 
-    const ProcessFileLock processLock (getLockFileFor (file), lockTimeoutMs);
+    // Saves run on the message thread, which must never stall on another process: one try, and
+    // while the lock is busy another a moment later. Only the last save waits, briefly, and then
+    // merges without the lock: the holder is stuck (its save takes milliseconds), and the changes
+    // would otherwise be lost with this process. A lock file that cannot be opened at all (left
+    // by another user, or a folder) would stop every save for good, so then the save goes ahead
+    // without the lock between processes; the merge with the file as it is on disk and the
+    // rename over it still keep other processes' saves, short of two landing at the same instant.
+    const ProcessFileLock processLock (getLockFileFor (file), isLastSave ? lastSaveWaitMs : 0);
 
-    if (! processLock.isLocked() && ! evenWithoutLock)
+    if (processLock.getState() == ProcessFileLock::State::busy && ! isLastSave)
     {
-        startTimer (retryAfterMs); // later, rather than over another process's save
+        startTimer (retryAfterMs);
         return false;
     }
 
-    juce::StringPairArray merged (false);
+    Values merged;
     const auto read = readOrSetAside (merged);
 
     if (read == DiskRead::damaged)
@@ -339,13 +429,13 @@ bool SharedSettingsFile::save (bool evenWithoutLock)
     if (! writeDisk (merged))
         return false; // the changes wait for the next save
 
-    values = merged;
+    values = std::move (merged);
     changes.clear();
     lastSeen = stampOf (file);
     return true;
 }
 
-SharedSettingsFile::DiskRead SharedSettingsFile::readOrSetAside (juce::StringPairArray& into) const
+SharedSettingsFile::DiskRead SharedSettingsFile::readOrSetAside (Values& into) const
 {
     // Twice: another process may have moved the damaged file first, and written a sound one.
     for (int attempt = 0; attempt < 2; ++attempt)
@@ -355,33 +445,38 @@ SharedSettingsFile::DiskRead SharedSettingsFile::readOrSetAside (juce::StringPai
 
         into.clear();
 
-        if (file.moveFileTo (getBackupFileFor (file)))
+        // The file a link points to is the one set aside; the link stays, for the next save.
+        const auto damaged = onDisk();
+
+        if (damaged.moveFileTo (getBackupFileFor (damaged)))
             return DiskRead::setAside;
     }
 
     return DiskRead::damaged;
 }
 
-void SharedSettingsFile::applyChanges (juce::StringPairArray& target) const
+void SharedSettingsFile::applyChanges (Values& target) const
 {
     for (const auto& [key, childTags] : changes)
     {
-        const auto index = values.getAllKeys().indexOf (key);
+        const auto* value = values.find (key);
         std::unique_ptr<juce::XmlElement> mine, theirs;
 
-        if (index >= 0 && ! childTags.count ({}))
+        if (value != nullptr && ! childTags.count ({}))
         {
-            mine = XmlInput::parseText (values.getAllValues()[index]);
-            theirs = XmlInput::parseText (target.getValue (key, {}));
+            mine = XmlInput::parseText (*value);
+
+            if (const auto* other = target.find (key))
+                theirs = XmlInput::parseText (*other);
         }
 
         // The whole value is ours unless only some children of an element on both sides changed.
         if (mine == nullptr || theirs == nullptr || theirs->getTagName() != mine->getTagName())
         {
-            if (index >= 0)
-                target.set (key, values.getAllValues()[index]);
-            else
-                target.remove (juce::StringRef (key));
+            if (value == nullptr)
+                target.remove (key);
+            else if (target.find (key) != nullptr || target.size() < maxValues)
+                target.set (key, *value);
 
             continue;
         }
@@ -409,27 +504,28 @@ void SharedSettingsFile::takeInOtherSaves()
         return;
 
     lastSeen = stamp;
-    juce::StringPairArray fresh (false);
+    Values fresh;
 
     // A damaged file is left to the next save, which keeps it aside.
     if (readDisk (fresh) == DiskRead::ok)
     {
         applyChanges (fresh);
-        values = fresh;
+        values = std::move (fresh);
     }
 }
 
 //==============================================================================
-SharedSettingsFile::DiskRead SharedSettingsFile::readDisk (juce::StringPairArray& into) const
+SharedSettingsFile::DiskRead SharedSettingsFile::readDisk (Values& into) const
 {
     into.clear();
+    const auto source = onDisk();
 
-    if (! file.existsAsFile())
+    if (! source.existsAsFile())
         return DiskRead::ok;
 
     juce::MemoryBlock data;
 
-    if (! XmlInput::loadFile (file, data))
+    if (! XmlInput::loadFile (source, data))
         return DiskRead::damaged;
 
     if (data.getSize() == 0)
@@ -458,15 +554,18 @@ SharedSettingsFile::DiskRead SharedSettingsFile::readDisk (juce::StringPairArray
     return DiskRead::ok;
 }
 
-bool SharedSettingsFile::writeDisk (const juce::StringPairArray& toWrite) const
+bool SharedSettingsFile::writeDisk (const Values& toWrite) const
 {
     juce::XmlElement document (rootTag);
+    const auto& entries = toWrite.getEntries();
 
-    for (int i = 0; i < toWrite.size(); ++i)
+    // Prepended from the last, since appending walks the whole list of children each time.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     {
-        auto* value = document.createNewChildElement (valueTag);
-        value->setAttribute ("name", toWrite.getAllKeys()[i]);
-        const auto& text = toWrite.getAllValues()[i];
+        auto* value = new juce::XmlElement (valueTag);
+        document.prependChildElement (value);
+        value->setAttribute ("name", it->first);
+        const auto& text = it->second;
 
         // A value that is an element is stored as one, as JUCE's properties files do.
         std::unique_ptr<juce::XmlElement> element;
@@ -480,8 +579,10 @@ bool SharedSettingsFile::writeDisk (const juce::StringPairArray& toWrite) const
             value->setAttribute ("val", text);
     }
 
-    // writeTo writes a temporary file beside it and renames it over the old one.
-    return file.getParentDirectory().createDirectory().wasOk() && document.writeTo (file);
+    // writeTo writes a temporary file beside the target and renames it over the old one; for a
+    // link, beside and over the file it links to, so the link stays.
+    const auto target = onDisk();
+    return target.getParentDirectory().createDirectory().wasOk() && document.writeTo (target);
 }
 
 //==============================================================================
@@ -500,7 +601,7 @@ SharedSettingsFile::DiskStamp SharedSettingsFile::stampOf (const juce::File& f)
 
 #if ! JUCE_WINDOWS
     // Every save renames a new file over the old one, so the inode tells a save apart even within
-    // the clock's resolution.
+    // the clock's resolution. stat() follows a link to the file it names.
     struct stat info;
 
     if (::stat (f.getFullPathName().toRawUTF8(), &info) != 0)

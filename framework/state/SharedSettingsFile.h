@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace mirvak
 {
@@ -20,6 +23,13 @@ namespace mirvak
     processes wrote meanwhile stays. A read first takes in another process's save when the file
     has changed on disk since it was last read.
 
+    A save never waits for the lock: when another process holds it, the save is tried again a
+    moment later from a timer, and only the last one, when the object goes, waits a few tens of
+    milliseconds before it merges its changes into the file without the lock. A lock file that
+    cannot be opened at all (left by another user, or not a file) does not stop saves: they go
+    ahead without the lock between processes. When the file is a symbolic link, the file it
+    links to is read, written and set aside, and the link stays.
+
     The file keeps JUCE's properties format (a "PROPERTIES" root, one "VALUE" per key with the
     value in "val" or, for an element, as its child) and is read through the checked XML reader;
     a file that cannot be read safely is moved aside under a name of its own, never overwritten.
@@ -33,6 +43,10 @@ public:
     static std::shared_ptr<SharedSettingsFile> open (const juce::File& file, const juce::PropertiesFile::Options& options);
 
     ~SharedSettingsFile() override;
+
+    /** The most values a file may hold, far above anything the plugin writes: a file with more
+        is taken for damaged, and a new key beyond it is not stored. */
+    static constexpr int maxValues = 4096;
 
     /** Where a damaged settings file is kept: beside it, under a name no earlier backup has. */
     static juce::File getBackupFileFor (const juce::File& file);
@@ -55,13 +69,30 @@ public:
         keeps the element's other children as they are on disk by then. */
     void setXmlValue (const juce::String& key, const juce::XmlElement& element, const juce::String& changedChildTag = {});
 
-    /** Writes the changes not yet saved; true when there were none or they were written. When
-        another process holds the file's lock for seconds, nothing is written and the save is
-        tried again later. */
+    /** Writes the changes not yet saved; true when there were none or they were written. It
+        never waits: while another process holds the file's lock, nothing is written, false is
+        returned and the save is tried again from a timer. */
     bool saveIfNeeded();
 
 private:
     SharedSettingsFile (const juce::File& file, const juce::PropertiesFile::Options& options);
+
+    /** Keys and their values in the order the file lists them, each found by its key at once:
+        reading and merging cost time in proportion to the file's size. */
+    class Values
+    {
+    public:
+        const juce::String* find (const juce::String& key) const;
+        void set (const juce::String& key, const juce::String& value);
+        void remove (const juce::String& key);
+        void clear();
+        int size() const noexcept { return (int) entries.size(); }
+        const std::vector<std::pair<juce::String, juce::String>>& getEntries() const noexcept { return entries; }
+
+    private:
+        std::vector<std::pair<juce::String, juce::String>> entries;
+        std::unordered_map<juce::String, size_t> positions;
+    };
 
     /** What identifies the file's content on disk, to notice another process's save. */
     struct DiskStamp
@@ -83,19 +114,22 @@ private:
         setAside, // it could not be read safely and was moved aside: there are no values
     };
 
-    DiskRead readDisk (juce::StringPairArray& into) const;
+    DiskRead readDisk (Values& into) const;
 
     /** Reads the file; one that cannot be read safely is moved aside and reads as no values.
         damaged when it can neither be read nor moved. */
-    DiskRead readOrSetAside (juce::StringPairArray& into) const;
+    DiskRead readOrSetAside (Values& into) const;
 
     /** Writes the changes into the file as it is on disk now, under the lock between processes.
-        Without the lock in time, the save is tried again later, or, at the very end, goes
-        ahead. */
-    bool save (bool evenWithoutLock);
-    bool writeDisk (const juce::StringPairArray& values) const;
+        While another process holds the lock, the save is tried again later, or, as the last one,
+        goes ahead after a brief wait. */
+    bool save (bool isLastSave);
+    bool writeDisk (const Values& values) const;
     void store (const juce::String& key, const juce::String& value, const juce::String& changedChildTag);
-    void applyChanges (juce::StringPairArray& target) const;
+    void applyChanges (Values& target) const;
+
+    /** The file that is read and written: the settings file, or what it finally links to. */
+    juce::File onDisk() const;
     void takeInOtherSaves();
     void changed (const juce::String& key, const juce::String& childTag);
     void timerCallback() override;
@@ -103,7 +137,7 @@ private:
     juce::File file; // empty when in memory only
     const juce::PropertiesFile::Options options;
     juce::CriticalSection lock;
-    juce::StringPairArray values { false };                 // keys are case-sensitive
+    Values values;                                          // keys are case-sensitive
     std::map<juce::String, std::set<juce::String>> changes; // key → changed child tags; "" the whole value
     DiskStamp lastSeen;
 

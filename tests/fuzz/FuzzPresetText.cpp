@@ -14,6 +14,24 @@ namespace
 
         return deepest + 1;
     }
+
+    /** False when the element or any below it holds more than the reader's per-element bounds;
+        counts the elements and attributes into the totals. */
+    bool withinBreadth (const juce::XmlElement& element, int& elements, int& attributes)
+    {
+        ++elements;
+        attributes += element.getNumAttributes();
+
+        if (element.getNumAttributes() > mirvak::XmlInput::maxAttributesPerElement ||
+            element.getNumChildElements() > mirvak::XmlInput::maxChildrenPerElement)
+            return false;
+
+        for (auto* child : element.getChildIterator())
+            if (! withinBreadth (*child, elements, attributes))
+                return false;
+
+        return true;
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -27,6 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         // Whatever the reader accepts nests no deeper than its bound, or a longer input could
         // overflow the stack.
         if (depthOf (*xml) > mirvak::XmlInput::maxDepth)
+            __builtin_trap();
+
+        // Nor broader than its bounds, or a document could cost minutes to read.
+        int elements = 0, attributes = 0;
+
+        if (! withinBreadth (*xml, elements, attributes) || elements > mirvak::XmlInput::maxElements ||
+            attributes > mirvak::XmlInput::maxAttributes)
             __builtin_trap();
 
         presets.loadStateFromXml (*xml, {});

@@ -56,4 +56,15 @@ TEST (GroltMidiPrograms, ProgramChangesSelectTheProgramPresets)
     EXPECT_TRUE (p.applyPendingProgramChange());
     EXPECT_EQ (p.getParamById ("drive")->getValue(), 20.0);
     EXPECT_FALSE (p.getUndoManager().canUndo());
+
+    // A program is read from its file when chosen (the list keeps no preset's contents, which
+    // once kept every one in memory for the life of the process): a file changed since is read
+    // as it is now, and one removed since loads nothing.
+    programs.getChildFile ("02 Program.pmpreset").replaceWithText ("<Grolt><PARAMS drive=\"77\"/></Grolt>");
+    sendProgram (2);
+    EXPECT_TRUE (driveBecomes (77.0));
+    ASSERT_TRUE (programs.getChildFile ("00 Program.pmpreset").deleteFile());
+    sendProgram (0);
+    EXPECT_FALSE (p.applyPendingProgramChange());
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 77.0);
 }

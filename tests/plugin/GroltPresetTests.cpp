@@ -568,3 +568,55 @@ TEST (GroltPresets, TwoInstancesKeepEachOthersSettings)
     EXPECT_EQ (recent[0], mine.getFullPathName());
     EXPECT_EQ (recent[1], other.getPresetManager()->getCurrentPresetPath());
 }
+
+TEST (GroltPresets, SavingOverALinkedPresetWritesItsTargetAndTheLinkStays)
+{
+    Fixture f;
+    const auto target = writePreset (f.folders.tmp.file ("dotfiles"), "Linked", 5);
+    const auto link = f.folders.userPresets().getChildFile ("Linked.pmpreset");
+    ASSERT_TRUE (juce::File::createSymbolicLink (link, "../../../../dotfiles/Linked.pmpreset", false));
+    ASSERT_TRUE (f.presets().loadPresetFile (link, nullptr));
+    EXPECT_EQ (f.drive(), 5.0);
+
+    f.p->getParamById ("drive")->setValue (44, ChangeSource::Gesture, nullptr);
+    ASSERT_TRUE (f.presets().savePresetToFile (link));
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    auto xml = juce::parseXML (target);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("PARAMS")->getDoubleAttribute ("drive"), 44.0);
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary file left
+    EXPECT_EQ (f.presets().getCurrentPresetPath(), link.getFullPathName());
+    EXPECT_FALSE (f.presets().isModified());
+}
+
+TEST (GroltPresets, InstancesShareOneBankScanAndANewInstanceReadsNoBank)
+{
+    IsolatedFolders folders;
+    const auto chosen = writePreset (folders.userPresets(), "Chosen", 12);
+
+    for (int i = 0; i < 3; ++i)
+        writePreset (folders.userPresets().getChildFile ("Bank"), "P" + juce::String (i), i);
+
+    juce::SharedResourcePointer<mirvak::PresetBankScan> scan;
+    GroltProcessor a;
+    a.initialise();
+    a.getPresetManager()->setDefaultPreset (chosen.getFullPathName());
+
+    // A new instance finds its default preset without reading the banks (once every new instance
+    // scanned them all); the first list asked for is scanned once for every instance.
+    GroltProcessor b;
+    b.initialise();
+    EXPECT_EQ (b.getParamById ("drive")->getValue(), 12.0);
+    EXPECT_EQ (scan->getWalkCount(), 0);
+
+    EXPECT_EQ (a.getPresetManager()->getUserPresets().size(), 4);
+    const int walks = scan->getWalkCount();
+    EXPECT_EQ (b.getPresetManager()->getUserPresets().size(), 4);
+    EXPECT_EQ (scan->getWalkCount(), walks);
+
+    // A preset saved by one instance is in every instance's list.
+    ASSERT_TRUE (a.getPresetManager()->savePresetToFile (folders.userPresets().getChildFile ("Saved.pmpreset")));
+    EXPECT_TRUE (b.getPresetManager()->getUserPresets().contains (
+        folders.userPresets().getChildFile ("Saved.pmpreset").getFullPathName()));
+}

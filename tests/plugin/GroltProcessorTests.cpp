@@ -1,4 +1,6 @@
+#include "framework/services/XmlInput.h"
 #include "plugin/GroltProcessor.h"
+#include "support/TempFolder.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -383,4 +385,148 @@ TEST (GroltProcessor, FollowUpsOfAHostSwitchReachTheHost)
     }
 
     EXPECT_FALSE (p.getUndoManager().canUndo()); // host changes record nothing
+}
+
+namespace
+{
+    /** A state chunk as copyXmlToBinary packs it, from text (no element is built here). */
+    juce::MemoryBlock chunkOf (const juce::String& text)
+    {
+        juce::MemoryBlock chunk;
+        juce::MemoryOutputStream out (chunk, false);
+        const auto bytes = text.getNumBytesAsUTF8();
+        out.writeInt (0x21324356);
+        out.writeInt ((int) bytes + 1);
+        out.write (text.toRawUTF8(), bytes);
+        out.writeByte (0);
+        return chunk;
+    }
+
+    struct Breadth
+    {
+        int attributesPerElement = 0, childrenPerElement = 0, elements = 0, attributes = 0;
+
+        void add (const juce::XmlElement& e)
+        {
+            attributesPerElement = std::max (attributesPerElement, e.getNumAttributes());
+            childrenPerElement = std::max (childrenPerElement, e.getNumChildElements());
+            ++elements;
+            attributes += e.getNumAttributes();
+
+            for (auto* child : e.getChildIterator())
+                add (*child);
+        }
+    };
+}
+
+TEST (GroltProcessor, StatesPaddedWithPreferencesRestoreWithoutCarryingThem)
+{
+    GroltProcessor p;
+    p.initialise();
+
+    auto paddedState = [] (int preferences)
+    {
+        juce::MemoryOutputStream text;
+        text << "<Grolt><INSTANCEPREFS";
+
+        for (int i = 0; i < preferences; ++i)
+            text << " k" << i << "=\"v\"";
+
+        text << "/><PARAMS drive=\"42\"/></Grolt>";
+        return chunkOf (text.toString());
+    };
+
+    auto preferencesSaved = [&]
+    {
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+        auto xml = mirvak::XmlInput::fromBinaryChunk (chunk.getData(), (int) chunk.getSize());
+        return xml != nullptr ? xml->getChildByName ("INSTANCEPREFS")->getNumAttributes() : -1;
+    };
+
+    // Within the reader's bounds the state restores; only a few unknown keys stay.
+    const auto within = paddedState (1000);
+    EXPECT_TRUE (p.restoreState (within.getData(), (int) within.getSize()));
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 42.0);
+    EXPECT_EQ (preferencesSaved(), mirvak::PreferencesStateManager::maxUnknownKeys);
+
+    // Forty thousand once took seconds to restore and every save after; now the state is refused
+    // whole, like any other document broader than the bounds.
+    p.getParamById ("drive")->setValue (10, mirvak::ChangeSource::Gesture, nullptr);
+    const auto beyond = paddedState (40000);
+    EXPECT_FALSE (p.restoreState (beyond.getData(), (int) beyond.getSize()));
+    EXPECT_EQ (p.getParamById ("drive")->getValue(), 10.0);
+    EXPECT_EQ (preferencesSaved(), mirvak::PreferencesStateManager::maxUnknownKeys);
+}
+
+TEST (GroltProcessor, TheBroadestDocumentsItWritesLoadWithAMarginToTheBounds)
+{
+    GroltProcessor p;
+    p.initialise();
+    auto& params = p.getParamSet();
+
+    for (int i = 0; i < params.size(); ++i)
+    {
+        auto* param = params.getParam (i);
+        param->setFrozen (param->canBeFrozen());
+        p.getMidiMapper().mapController (i, param->getId());
+    }
+
+    for (int i = 0; i < mirvak::PreferencesStateManager::maxUnknownKeys; ++i)
+        p.getPreferencesManager().setValue ("preference" + juce::String (i), juce::String::repeatedString ("x", 200));
+
+    p.setMidiEnabled (true);
+    p.setProgramChangeEnabled (true);
+
+    // Long recent lists and default presets in the settings file, for both kinds of preset.
+    TempFolder tmp;
+    const auto preset = tmp.file (juce::String::repeatedString ("long name ", 20) + ".pmpreset");
+    ASSERT_TRUE (p.getPresetManager()->savePresetToFile (preset));
+    juce::StringArray recent;
+
+    for (int i = 0; i < mirvak::PresetFileManager::maxRecentPresets; ++i)
+        recent.add (tmp.file (juce::String (i) + juce::String::repeatedString ("/folder", 30) + ".pmpreset").getFullPathName());
+
+    for (auto* manager : { p.getPresetManager(), p.getMidiPresetManager() })
+    {
+        manager->setRecentPresets (recent.joinIntoString ("\n"));
+        manager->setDefaultPreset (preset.getFullPathName());
+    }
+
+    p.getSettings().setLanguage ("fr");
+    p.getSettings().writeFrozenDefaults (params);
+    ASSERT_TRUE (p.getSettings().saveIfNeeded());
+
+    juce::MemoryBlock chunk, presetChunk;
+    p.getStateInformation (chunk);
+    p.getPresetChunk (presetChunk);
+
+    std::vector<std::unique_ptr<juce::XmlElement>> documents;
+    documents.push_back (mirvak::XmlInput::fromBinaryChunk (chunk.getData(), (int) chunk.getSize()));
+    documents.push_back (mirvak::XmlInput::fromBinaryChunk (presetChunk.getData(), (int) presetChunk.getSize()));
+    documents.push_back (mirvak::XmlInput::parseFile (preset));
+    documents.push_back (mirvak::XmlInput::parseText (p.getPresetManager()->createStateText()));
+    documents.push_back (mirvak::XmlInput::parseFile (p.getSettings().getFile()));
+
+    for (const auto& key : { "frozen", "PARAMS", "MIDIMAPPING" })
+        documents.push_back (p.getSettings().getXmlValue (key));
+
+    Breadth breadth;
+
+    for (const auto& document : documents)
+    {
+        ASSERT_NE (document, nullptr);
+        Breadth one;
+        one.add (*document);
+        breadth.attributesPerElement = std::max (breadth.attributesPerElement, one.attributesPerElement);
+        breadth.childrenPerElement = std::max (breadth.childrenPerElement, one.childrenPerElement);
+        breadth.elements = std::max (breadth.elements, one.elements);
+        breadth.attributes = std::max (breadth.attributes, one.attributes);
+    }
+
+    // The margin the bounds' comment promises.
+    EXPECT_LE (breadth.attributesPerElement * 10, mirvak::XmlInput::maxAttributesPerElement);
+    EXPECT_LE (breadth.childrenPerElement * 10, mirvak::XmlInput::maxChildrenPerElement);
+    EXPECT_LE (breadth.elements * 10, mirvak::XmlInput::maxElements);
+    EXPECT_LE (breadth.attributes * 10, mirvak::XmlInput::maxAttributes);
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace
 {
     struct Run
@@ -85,11 +88,34 @@ TEST (GroltRender, ListsTheParameterTable)
     auto lines = juce::StringArray::fromLines (run.output);
     lines.removeEmptyStrings (false);
     ASSERT_EQ (lines.size(), 24);
-    EXPECT_EQ (lines[0], "index\tid\tname\tmin\tmax\tdefault\tstep\tunits");
-    EXPECT_EQ (lines[1], "0\tdry\tDry\t-48\t18\t-3\t0.1\tdB");
-    EXPECT_EQ (lines[6], "5\tdrive\tDrive\t0\t100\t0\t0.1\t%");
-    EXPECT_EQ (lines[14], "13\tlowpassFreq\tLowpass Freq\t20\t20000\t8000\t1\tHz");
-    EXPECT_EQ (lines[23], "22\tlfoWaveform\tLFO Waveform\t0\t3\t0\t1\t");
+    EXPECT_EQ (lines[0], "index\tid\tname\tmin\tmax\tdefault\tstep\tunits\tlabels");
+    EXPECT_EQ (lines[1], "0\tdry\tDry\t-48\t18\t-3\t0.1\tdB\t-48=-inf");
+    EXPECT_EQ (lines[6], "5\tdrive\tDrive\t0\t100\t0\t0.1\t%\t");
+    EXPECT_EQ (lines[13], "12\tfilterType\tFilter Type\t0\t1\t0\t1\t\t0=lowpass 1=hipass");
+    EXPECT_EQ (lines[14], "13\tlowpassFreq\tLowpass Freq\t20\t20000\t8000\t1\tHz\t");
+    EXPECT_EQ (lines[23], "22\tlfoWaveform\tLFO Waveform\t0\t3\t0\t1\t\t0=sine 1=square 2=tri 3=rand");
+
+    // Every period of the synced LFO by its label, each of which --set takes.
+    const auto periods = juce::StringArray::fromTokens (lines[22].fromLastOccurrenceOf ("\t", false, false), " ", {});
+    ASSERT_EQ (periods.size(), 33);
+    EXPECT_EQ (periods[0], "0=16/1d");
+    EXPECT_EQ (periods[19], "19=1/4");
+    EXPECT_EQ (periods[32], "32=1/64T");
+
+    TempFolder tmp;
+    for (const auto& [setting, expected] : { std::pair { "lfoSyncedPeriod=1/64T", "32" }, std::pair { "lfoWaveform=tri", "2" },
+                                             std::pair { "filterType=hipass", "1" }, std::pair { "dry=-inf", "-48" } })
+    {
+        const auto preset = tmp.file ("labelled.pmpreset");
+        const auto saved = runRender ({ "--set", setting, "--save-preset", preset.getFullPathName(), "--force" });
+        ASSERT_EQ (saved.exitCode, 0) << setting << ": " << saved.output;
+        const auto xml = juce::parseXML (preset);
+        ASSERT_NE (xml, nullptr);
+        const auto* params = xml->getChildByName ("PARAMS");
+        ASSERT_NE (params, nullptr);
+        const auto id = juce::String (setting).upToFirstOccurrenceOf ("=", false, false);
+        EXPECT_EQ (params->getDoubleAttribute (id), juce::String (expected).getDoubleValue()) << setting;
+    }
 }
 
 TEST (GroltRender, RendersGeneratedFilesInEveryFormat)
@@ -470,4 +496,413 @@ TEST (GroltRender, ProgramChangesSelectPresetsFromTheNamedFolderAtTheNextBlock)
                        programs.getFullPathName(), in.getFullPathName(), tmp.file ("nowhere.wav").getFullPathName() });
     EXPECT_EQ (run.exitCode, 0);
     EXPECT_TRUE (run.output.contains ("warning: program 5 has no preset")) << run.output;
+}
+
+namespace
+{
+    /** A WAV written byte by byte, so a test can put in it what no writer would. */
+    struct WavSpec
+    {
+        int formatTag = 1, channels = 2, bits = 16;
+        int frames = 100;              // frames of audio bytes actually in the file
+        juce::int64 claimedBytes = -1; // the data chunk's size field; -1 for the true size
+        bool rf64 = false, dataBeforeFormat = false;
+        bool listAfterData = false; // a LIST chunk after the audio, as many writers add
+    };
+
+    juce::MemoryBlock wavBytes (const WavSpec& spec)
+    {
+        const int frameBytes = spec.channels * spec.bits / 8;
+        const auto audioBytes = (size_t) std::max (0, spec.frames * std::max (1, frameBytes));
+        const auto claimed = spec.claimedBytes >= 0 ? spec.claimedBytes : (juce::int64) audioBytes;
+
+        juce::MemoryOutputStream fmt;
+        fmt.write ("fmt ", 4);
+        fmt.writeInt (16);
+        fmt.writeShort ((short) spec.formatTag);
+        fmt.writeShort ((short) spec.channels);
+        fmt.writeInt (48000);
+        fmt.writeInt (48000 * std::max (1, frameBytes));
+        fmt.writeShort ((short) std::max (1, frameBytes));
+        fmt.writeShort ((short) spec.bits);
+
+        juce::MemoryOutputStream data;
+        data.write ("data", 4);
+        data.writeInt (spec.rf64 ? -1 : (int) (juce::uint32) claimed);
+
+        for (size_t i = 0; i < audioBytes; ++i)
+            data.writeByte ((char) (i * 37 + 11)); // loud enough to tell from silence
+
+        juce::MemoryOutputStream out;
+        out.write (spec.rf64 ? "RF64" : "RIFF", 4);
+        out.writeInt (spec.rf64 || spec.claimedBytes >= 0 ? -1 : (int) (4 + fmt.getDataSize() + data.getDataSize()));
+        out.write ("WAVE", 4);
+
+        if (spec.rf64)
+        {
+            out.write ("ds64", 4);
+            out.writeInt (28);
+            out.writeInt64 (claimed + 100); // the RIFF size
+            out.writeInt64 (claimed);       // the data size
+            out.writeInt64 (0);             // the sample count, unused
+            out.writeInt (0);               // no table
+        }
+
+        if (spec.dataBeforeFormat)
+            out << data.getMemoryBlock() << fmt.getMemoryBlock();
+        else
+            out << fmt.getMemoryBlock() << data.getMemoryBlock();
+
+        if (spec.listAfterData)
+        {
+            out.write ("LIST", 4);
+            out.writeInt (4);
+            out.write ("INFO", 4);
+        }
+
+        return out.getMemoryBlock();
+    }
+
+    void writeWithJuce (juce::AudioFormat& format, const juce::File& file, int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        testsignals::fillSine (buffer, 330.0, 44100.0, 0.5f);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (new juce::FileOutputStream (file), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
+    }
+
+    void truncateFile (const juce::File& file, juce::int64 size)
+    {
+        ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) size), 0);
+    }
+
+    /** Sets the total sample count a FLAC file's STREAMINFO block claims (36 bits). */
+    void setFlacTotalSamples (const juce::File& file, juce::uint64 total)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        ASSERT_EQ (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), 4), "fLaC");
+        auto* info = static_cast<juce::uint8*> (bytes.getData()) + 8;
+        info[13] = (juce::uint8) ((info[13] & 0xf0) | ((total >> 32) & 0x0f));
+
+        for (int i = 0; i < 4; ++i)
+            info[14 + i] = (juce::uint8) (total >> (24 - 8 * i));
+
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    juce::int64 lengthOf (const juce::File& file)
+    {
+        auto reader = openAudio (file);
+        return reader != nullptr ? reader->lengthInSamples : -1;
+    }
+
+    bool hasHiddenFile (const juce::File& folder)
+    {
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+            if (f.getFileName().startsWithChar ('.'))
+                return true;
+
+        return false;
+    }
+}
+
+TEST (GroltRender, RendersWhatAFileReallyHoldsWhateverItsHeaderClaims)
+{
+    TempFolder tmp;
+    auto fromBytes = [&] (const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        const auto f = tmp.file (name);
+        f.replaceWithData (bytes.getData(), bytes.getSize());
+        return f;
+    };
+
+    // A streaming recorder's placeholder size, and an RF64 file claiming a petabyte.
+    WavSpec streaming;
+    streaming.frames = 1000;
+    streaming.claimedBytes = 0xffffffff;
+    WavSpec huge;
+    huge.rf64 = true;
+    huge.frames = 500;
+    huge.claimedBytes = (juce::int64) 1 << 50;
+
+    // Cut short in the middle of a frame, as a copy that never finished.
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    const auto cutWav = tmp.file ("cut.wav");
+    writeWithJuce (wav, cutWav, 4000);
+    truncateFile (cutWav, cutWav.getSize() - 3300 * 4 + 3); // the data chunk comes last
+    const auto cutAiff = tmp.file ("cut.aiff");
+    writeWithJuce (aiff, cutAiff, 4000);
+    truncateFile (cutAiff, cutAiff.getSize() - 3300 * 4);
+
+    // A FLAC whose total sample count was changed, one cut short, and an honest one.
+    const auto liar = tmp.file ("liar.flac");
+    writeWithJuce (flac, liar, 30000);
+    setFlacTotalSamples (liar, 15'700'000'000ull);
+    const auto cutFlac = tmp.file ("cut.flac");
+    writeWithJuce (flac, cutFlac, 30000);
+    truncateFile (cutFlac, cutFlac.getSize() / 2);
+    const auto honest = tmp.file ("honest.flac");
+    writeWithJuce (flac, honest, 30000);
+
+    juce::OggVorbisAudioFormat ogg;
+    const auto honestOgg = tmp.file ("honest.ogg");
+    writeWithJuce (ogg, honestOgg, 30000);
+
+    struct Case
+    {
+        juce::File input;
+        juce::int64 rendered; // -1: some, but fewer than the header claims
+        juce::int64 claimed;  // 0: the header is right
+    };
+    const Case cases[] = {
+        { fromBytes ("streaming.wav", wavBytes (streaming)), 1000, 0xffffffffll / 4 },
+        { fromBytes ("huge.wav", wavBytes (huge)), 500, ((juce::int64) 1 << 50) / 4 },
+        { cutWav, 700, 4000 },
+        { cutAiff, 700, 4000 },
+        { liar, 30000, 15'700'000'000ll },
+        { cutFlac, -1, 30000 },
+        { honest, 30000, 0 },
+        { honestOgg, 30000, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input.getFileName());
+        const auto out =
+            tmp.file (c.input.getFileNameWithoutExtension() + "-" + c.input.getFileExtension().substring (1) + "-out.wav");
+        const auto run = runRender ({ c.input.getFullPathName(), out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto length = lengthOf (out);
+
+        if (c.rendered >= 0)
+            EXPECT_EQ (length, c.rendered);
+        else
+            EXPECT_TRUE (length > 0 && length < c.claimed) << length;
+
+        EXPECT_LE (out.getSize(), 200 + length * 2 * 4); // never more than the audio present
+
+        if (c.claimed == 0)
+        {
+            EXPECT_TRUE (run.output.isEmpty()) << run.output;
+            continue;
+        }
+
+        EXPECT_EQ (run.output.trimEnd(), "grolt-render: warning: '" + c.input.getFullPathName() +
+                                             "' is shorter than its header says: rendered " + juce::String (length) +
+                                             " of " + juce::String (c.claimed) + " samples");
+    }
+
+    // What was rendered is the file's own audio, not silence in its place.
+    auto rendered = openAudio (tmp.file ("cut-wav-out.wav"));
+    ASSERT_NE (rendered, nullptr);
+    juce::AudioBuffer<float> tail (2, 100);
+    rendered->read (&tail, 0, 100, 600, true, true);
+    EXPECT_GT (tail.getMagnitude (0, 100), 0.01f);
+}
+
+TEST (GroltRender, RefusesAudioItCannotDecodeRatherThanRenderingSilence)
+{
+    TempFolder tmp;
+    const auto out = tmp.file ("out.wav");
+
+    auto pcm = [] (int channels, int bits)
+    {
+        WavSpec s;
+        s.channels = channels;
+        s.bits = bits;
+        return s;
+    };
+    WavSpec dataFirst;
+    dataFirst.dataBeforeFormat = true;
+    WavSpec unfinished; // a recorder's file whose sizes were never filled in
+    unfinished.claimedBytes = 0;
+
+    struct Case
+    {
+        const char* name;
+        WavSpec spec;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        { "4-bit.wav", pcm (2, 4), "4-bit samples" },
+        { "12-bit.wav", pcm (2, 12), "12-bit samples" },
+        { "12-bit-mono.wav", pcm (1, 12), "12-bit samples" },
+        { "20-bit.wav", pcm (2, 20), "20-bit samples" },
+        { "28-bit.wav", pcm (1, 28), "28-bit samples" },
+        { "data-first.wav", dataFirst, "before its format" },
+        { "unfinished.wav", unfinished, "says it is empty, yet 400 more bytes follow it" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto in = tmp.file (c.name);
+        const auto bytes = wavBytes (c.spec);
+        in.replaceWithData (bytes.getData(), bytes.getSize());
+
+        const auto run = runRender ({ in.getFullPathName(), out.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 1) << run.output;
+        EXPECT_TRUE (run.output.startsWith ("grolt-render: cannot decode '" + in.getFullPathName() + "'")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.fragment)) << run.output;
+        EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+        EXPECT_FALSE (out.exists());
+    }
+
+    // What decodes may be empty: an empty file renders an empty file.
+    for (const int bits : { 8, 16, 24, 32 })
+    {
+        auto spec = pcm (2, bits);
+        spec.frames = bits == 8 ? 0 : 10;
+        spec.listAfterData = bits == 8;
+        const auto in = tmp.file ("ok" + juce::String (bits) + ".wav");
+        const auto bytes = wavBytes (spec);
+        in.replaceWithData (bytes.getData(), bytes.getSize());
+
+        const auto run = runRender ({ "--force", in.getFullPathName(), out.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_EQ (lengthOf (out), spec.frames);
+    }
+}
+
+TEST (GroltRender, ReplacesOnlyRegularFilesAndTheTargetsOfLinksToThem)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 48000.0, 1000);
+    const auto fifo = tmp.file ("fifo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto folder = tmp.file ("folder");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto kept = folder.getChildFile ("kept.wav");
+    ASSERT_TRUE (kept.replaceWithText ("old take"));
+
+    auto link = [&] (const juce::String& name, const juce::String& target)
+    {
+        const auto f = tmp.file (name);
+        EXPECT_EQ (symlink (target.toRawUTF8(), f.getFullPathName().toRawUTF8()), 0);
+        return f.getFullPathName();
+    };
+    const auto toKept = link ("to-kept.wav", "folder/kept.wav");
+    const auto toFifo = link ("to-fifo", fifo.getFullPathName());
+    const auto dangling = link ("dangling.wav", "folder/nowhere.wav");
+    const auto toInput = link ("to-input.wav", in.getFullPathName());
+    const auto inPath = in.getFullPathName();
+    const auto fifoPath = fifo.getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        { { "--force", inPath, fifoPath }, 1, "not a regular file" },
+        { { inPath, fifoPath }, 1, "not a regular file" },
+        { { "--force", "--save-state", fifoPath }, 1, "not a regular file" },
+        { { "--force", "--save-preset", fifoPath }, 1, "not a regular file" },
+        { { "--force", inPath, toFifo }, 1, "not a regular file" },
+        { { "--force", inPath, dangling }, 1, "missing file" },
+        { { "--force", "--save-state", dangling }, 1, "missing file" },
+        { { "--force", inPath, toInput }, 2, "same file" },
+        { { inPath, toKept }, 1, "use --force" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = runRender (c.args);
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        EXPECT_EQ (run.exitCode, c.exitCode);
+        EXPECT_TRUE (run.output.startsWith ("grolt-render: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.fragment)) << run.output;
+        EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+    }
+
+    struct stat info;
+    ASSERT_EQ (lstat (fifoPath.toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    EXPECT_FALSE (folder.getChildFile ("nowhere.wav").exists());
+    EXPECT_EQ (kept.loadFileAsString(), "old take");
+    EXPECT_EQ (lengthOf (in), 1000);
+
+    // --force through a link to a regular file replaces the file it points to and keeps the link,
+    // for every file the run writes.
+    const auto toState = link ("to-state", "folder/session.state");
+    folder.getChildFile ("session.state").replaceWithText ("old state");
+    const auto run = runRender ({ "--force", "--save-state", toState, inPath, toKept });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (juce::File (toKept).isSymbolicLink());
+    EXPECT_TRUE (juce::File (toState).isSymbolicLink());
+    EXPECT_EQ (lengthOf (kept), 1000);
+    EXPECT_NE (folder.getChildFile ("session.state").loadFileAsString(), "old state");
+    EXPECT_FALSE (hasHiddenFile (tmp.folder));
+    EXPECT_FALSE (hasHiddenFile (folder));
+}
+
+TEST (GroltRender, ARunEndedBySignalLeavesNoTemporaryFile)
+{
+    TempFolder tmp;
+
+    // An hour of 8 kHz mono (the audio bytes left sparse), rendered a sample per block: far longer
+    // than it takes to stop it.
+    WavSpec spec;
+    spec.channels = 1;
+    spec.bits = 8;
+    spec.frames = 0;
+    spec.claimedBytes = 8000ll * 3600;
+    const auto in = tmp.file ("hour.wav");
+    const auto header = wavBytes (spec);
+    in.replaceWithData (header.getData(), header.getSize());
+    truncateFile (in, (juce::int64) header.getSize() + spec.claimedBytes);
+
+    for (const int sig : { SIGTERM, SIGINT, SIGHUP })
+    {
+        SCOPED_TRACE (sig);
+        const std::string program = GROLT_RENDER_PATH;
+        const auto inPath = in.getFullPathName().toStdString();
+        const auto outPath = tmp.file ("out.wav").getFullPathName().toStdString();
+        std::vector<std::string> args { program, "--block-size", "1", "--format", "s16", inPath, outPath };
+        std::vector<char*> argv;
+
+        for (auto& a : args)
+            argv.push_back (a.data());
+
+        argv.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ (posix_spawn (&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy (&actions);
+
+        // Waits for the temporary file to appear, while the render still runs.
+        int status = 0;
+        bool exited = false;
+
+        while (! hasHiddenFile (tmp.folder) && ! exited)
+        {
+            exited = waitpid (pid, &status, WNOHANG) == pid;
+            juce::Thread::sleep (1);
+        }
+
+        ASSERT_FALSE (exited) << "the render ended before it could be stopped";
+        ASSERT_EQ (kill (pid, sig), 0);
+        ASSERT_EQ (waitpid (pid, &status, 0), pid);
+
+        // Ended by the signal itself, as the shell that sent it expects, and nothing left behind.
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == sig) << status;
+        EXPECT_FALSE (hasHiddenFile (tmp.folder));
+        EXPECT_FALSE (tmp.file ("out.wav").exists());
+
+        for (const auto& f : tmp.folder.findChildFiles (juce::File::findFiles, false))
+            if (f != in)
+                f.deleteFile();
+    }
 }

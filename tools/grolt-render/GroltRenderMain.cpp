@@ -2,11 +2,14 @@
 
 #include "OfflineRenderer.h"
 #include "RenderOptions.h"
+#include "TemporaryFileCleanup.h"
 
 #include "plugin/GroltProcessor.h"
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,9 +23,27 @@ namespace
         return juce::String (v, 6).trimCharactersAtEnd ("0");
     }
 
+    /** The words --set takes for a parameter's values ("0=sine 1=square"), in value order. */
+    juce::String valueLabelsOf (const mirvak::Param& p)
+    {
+        juce::StringArray labels;
+
+        if (p.hasValueLabels())
+        {
+            const auto lo = (int) std::ceil (std::min (p.getMin(), p.getMax()));
+            const auto hi = (int) std::floor (std::max (p.getMin(), p.getMax()));
+
+            for (int v = lo; v <= hi; ++v)
+                if (const auto label = p.getValueLabel (v); label.isNotEmpty())
+                    labels.add (juce::String (v) + "=" + label);
+        }
+
+        return labels.joinIntoString (" ");
+    }
+
     void printParameterTable (mirvak::PluginProcessor& processor)
     {
-        std::printf ("index\tid\tname\tmin\tmax\tdefault\tstep\tunits\n");
+        std::printf ("index\tid\tname\tmin\tmax\tdefault\tstep\tunits\tlabels\n");
         auto& set = processor.getParamSet();
 
         for (int i = 0; i < set.size(); ++i)
@@ -30,7 +51,8 @@ namespace
             auto* p = set.getParam (i);
             const auto line = juce::String (i) + "\t" + p->getId() + "\t" + p->getName() + "\t" +
                               formatNumber (p->getMin()) + "\t" + formatNumber (p->getMax()) + "\t" +
-                              formatNumber (p->getDefault()) + "\t" + formatNumber (p->getStep()) + "\t" + p->getUnits();
+                              formatNumber (p->getDefault()) + "\t" + formatNumber (p->getStep()) + "\t" + p->getUnits() +
+                              "\t" + valueLabelsOf (*p);
             std::printf ("%s\n", line.toRawUTF8());
         }
     }
@@ -106,6 +128,9 @@ int main (int argc, char* argv[])
 
     // The processor expects JUCE's message manager; no display is needed.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    // After JUCE's initialiser, whose own SIGINT handler would leave Ctrl-C without effect.
+    TemporaryFileCleanup::installSignalHandlers();
 
     // Renders never depend on, nor change, the user's plugin settings (frozen parameters, recent
     // presets): the same command gives the same file on any machine.

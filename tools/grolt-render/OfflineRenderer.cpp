@@ -1,5 +1,9 @@
 #include "OfflineRenderer.h"
 
+#include "InputAudioFile.h"
+#include "OutputTarget.h"
+#include "TemporaryFileCleanup.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "framework/services/XmlInput.h"
@@ -113,8 +117,8 @@ CliResult OfflineRenderer::applySettings()
 
     // Checked before any audio is rendered, so a run never fails at its very end.
     for (const auto* path : { &options.savePresetPath, &options.saveStatePath })
-        if (path->isNotEmpty())
-            if (auto r = checkWritable (*path); r.failed())
+        if (juce::File target; path->isNotEmpty())
+            if (auto r = checkWritable (*path, target); r.failed())
                 return r;
 
     return CliResult::ok();
@@ -160,34 +164,28 @@ CliResult OfflineRenderer::loadState()
     return CliResult::ok();
 }
 
-CliResult OfflineRenderer::checkWritable (const juce::String& path) const
+CliResult OfflineRenderer::checkWritable (const juce::String& path, juce::File& fileToWrite) const
 {
-    const auto file = resolve (path);
-
-    if (file.isDirectory())
-        return CliResult::runtime ("cannot write '" + path + "': it is a folder");
-
-    if (file.exists() && ! options.force)
-        return CliResult::runtime ("'" + path + "' exists; use --force to overwrite it");
-
-    if (! file.getParentDirectory().isDirectory())
-        return CliResult::runtime ("cannot write '" + path + "': its folder does not exist");
-
-    return CliResult::ok();
+    return OutputTarget::resolve (path, options.force, fileToWrite);
 }
 
 CliResult OfflineRenderer::saveOutputs()
 {
-    for (const auto* path : { &options.savePresetPath, &options.saveStatePath })
-        if (path->isNotEmpty())
-            if (auto r = checkWritable (*path); r.failed())
-                return r;
+    juce::File presetFile, stateFile;
+
+    if (options.savePresetPath.isNotEmpty())
+        if (auto r = checkWritable (options.savePresetPath, presetFile); r.failed())
+            return r;
+
+    if (options.saveStatePath.isNotEmpty())
+        if (auto r = checkWritable (options.saveStatePath, stateFile); r.failed())
+            return r;
 
     if (options.savePresetPath.isNotEmpty())
     {
         auto* presets = processor.getPresetManager();
 
-        if (presets == nullptr || ! presets->savePresetToFile (resolve (options.savePresetPath)))
+        if (presets == nullptr || ! presets->savePresetToFile (presetFile))
             return CliResult::runtime ("cannot write '" + options.savePresetPath + "'");
     }
 
@@ -195,9 +193,16 @@ CliResult OfflineRenderer::saveOutputs()
     {
         juce::MemoryBlock state;
         processor.getStateInformation (state);
-        juce::TemporaryFile temp (resolve (options.saveStatePath), juce::TemporaryFile::useHiddenFile);
+        juce::TemporaryFile temp (stateFile, juce::TemporaryFile::useHiddenFile);
+        TemporaryFileCleanup::Scope cleanup (temp.getFile());
 
-        if (! temp.getFile().replaceWithData (state.getData(), state.getSize()) || ! temp.overwriteTargetFileWithTemporary())
+        if (! temp.getFile().replaceWithData (state.getData(), state.getSize()))
+            return CliResult::runtime ("cannot write '" + options.saveStatePath + "'");
+
+        if (auto r = OutputTarget::checkStillReplaceable (stateFile, options.saveStatePath); r.failed())
+            return r;
+
+        if (! temp.overwriteTargetFileWithTemporary())
             return CliResult::runtime ("cannot write '" + options.saveStatePath + "'");
     }
 
@@ -308,22 +313,24 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     const auto inputFile = resolve (options.inputPath);
     const auto outputFile = resolve (options.outputPath);
 
-    if (inputFile == outputFile)
+    // Also through a link or a hard link to the input.
+    if (inputFile == outputFile || OutputTarget::isSameFile (inputFile, outputFile))
         return CliResult::usage ("INPUT and OUTPUT are the same file; the input is never overwritten");
 
     if (! inputFile.existsAsFile())
         return CliResult::runtime ("cannot read '" + options.inputPath + "': no such file");
 
-    if (auto r = checkWritable (options.outputPath); r.failed())
+    juce::File fileToWrite;
+
+    if (auto r = checkWritable (options.outputPath, fileToWrite); r.failed())
         return r;
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (inputFile));
+    InputAudioFile input;
 
-    if (reader == nullptr)
-        return CliResult::runtime ("cannot read '" + options.inputPath + "': not a WAV, AIFF, FLAC or Ogg file");
+    if (auto r = input.open (inputFile, options.inputPath); r.failed())
+        return r;
 
+    auto* reader = &input.getReader();
     const int inputChannels = (int) reader->numChannels;
 
     if (inputChannels < 1 || inputChannels > 2)
@@ -345,7 +352,8 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     }
 
     // The temporary file lives beside OUTPUT so the final rename stays on one file system.
-    juce::TemporaryFile temp (outputFile, juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile temp (fileToWrite, juce::TemporaryFile::useHiddenFile);
+    TemporaryFileCleanup::Scope cleanup (temp.getFile());
     std::unique_ptr<juce::AudioFormatWriter> writer;
 
     {
@@ -382,7 +390,7 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
     processor.prepareToPlay (sampleRate, options.blockSize);
 
-    const juce::int64 totalSamples = reader->lengthInSamples;
+    const juce::int64 totalSamples = input.getLength();
     juce::AudioBuffer<float> buffer (2, options.blockSize);
     juce::MidiBuffer midi;
     juce::int64 position = 0;
@@ -432,8 +440,15 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
 
     writer.reset(); // flushes and closes the stream
 
+    if (auto r = OutputTarget::checkStillReplaceable (fileToWrite, options.outputPath); r.failed())
+        return r;
+
     if (! temp.overwriteTargetFileWithTemporary())
         return CliResult::runtime ("cannot write '" + options.outputPath + "': renaming the finished file failed");
+
+    if (input.isShorterThanClaimed())
+        warnings.add ("'" + options.inputPath + "' is shorter than its header says: rendered " +
+                      juce::String (input.getLength()) + " of " + juce::String (input.getClaimedLength()) + " samples");
 
     return CliResult::ok();
 }

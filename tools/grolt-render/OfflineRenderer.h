@@ -15,7 +15,9 @@
     is the same on every machine).
 
     The output is written to a temporary file beside OUTPUT and renamed only when the whole file
-    was written, so a failed run never leaves a partial file or touches an existing one.
+    was written, so a failed run never leaves a partial file or touches an existing one. Only what
+    the input really holds is rendered, however long its header says it is; only a regular file
+    (or the regular file a link points to) is ever replaced.
 */
 class OfflineRenderer
 {
@@ -45,7 +47,7 @@ private:
     CliResult loadState();
     CliResult loadMidi (double sampleRate);
     CliResult loadMidiPrograms();
-    CliResult checkWritable (const juce::String& path) const;
+    CliResult checkWritable (const juce::String& path, juce::File& fileToWrite) const;
     CliResult applySetting (const juce::String& id, const juce::String& valueText);
 
     mirvak::PluginProcessor& processor;

@@ -67,7 +67,8 @@ juce::String getRenderUsage()
            "  --start-ppq P         musical position of the first sample (default 0)\n"
            "  --stopped             transport reported as not playing (default: playing)\n"
            "  --format f32|s24|s16  output WAV sample format (default f32)\n"
-           "  --force               overwrite an existing OUTPUT\n"
+           "  --force               overwrite an existing OUTPUT (only a regular file, or the\n"
+           "                        regular file a symbolic link points to)\n"
            "  --quiet               no progress bar\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for usage errors.\n";

@@ -61,18 +61,18 @@ void PresetsBrowserComponent::reloadFileList()
         for (const auto* list : { &manager.getFactoryPresets(), &manager.getDesignersPresets(), &manager.getUserPresets() })
             known.insert (list->begin(), list->end());
 
-        // Hidden folders are a file manager's or version control's; a link back into the bank
-        // is followed once at most.
-        for (const auto& entry :
-             juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles,
-                                            juce::File::FollowSymlinks::noCycles))
-        {
-            const auto file = entry.getFile();
-            const auto path = file.getFullPathName();
+        // Hidden folders are a file manager's or version control's; the walk keeps the bank
+        // scan's bounds (no link out of the bank or back up it, a cap on depth and entries).
+        PresetBankScan::walk (folder, "*", false,
+                              [&] (const juce::File& file)
+                              {
+                                  const auto path = file.getFullPathName();
 
-            if (known.count (path) > 0 || manager.isValidPresetFile (file))
-                bankFiles.add (path);
-        }
+                                  if (known.count (path) > 0 || manager.isValidPresetFile (file))
+                                      bankFiles.add (path);
+
+                                  return true;
+                              });
     }
 
     table.updateContent();

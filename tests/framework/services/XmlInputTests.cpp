@@ -254,3 +254,114 @@ TEST (XmlInput, ADocumentAtTheBoundParsesOnASmallStack)
     ASSERT_TRUE (reader.waitForThreadToExit (60000));
     EXPECT_TRUE (reader.parsed.load());
 }
+
+namespace
+{
+    /** "<r>" holding parents elements of children each, "<c/>" or, with text, "x<c/>". */
+    std::string broad (int parents, int children, const std::string& child = "<c/>")
+    {
+        std::string text = "<r>";
+
+        for (int p = 0; p < parents; ++p)
+        {
+            text += "<p>";
+
+            for (int c = 0; c < children; ++c)
+                text += child;
+
+            text += "</p>";
+        }
+
+        return text + "</r>";
+    }
+
+    /** elements of "<e .../>" under "<r>", each with attributes of names never repeated. */
+    std::string manyAttributes (int elements, int attributes)
+    {
+        std::string text = "<r>";
+        int name = 0;
+
+        for (int e = 0; e < elements; ++e)
+        {
+            text += "<e";
+
+            for (int a = 0; a < attributes; ++a)
+                text += " n" + std::to_string (name++) + "=\"\"";
+
+            text += "/>";
+        }
+
+        return text + "</r>";
+    }
+
+    int countElements (const juce::XmlElement& element)
+    {
+        int count = 1;
+
+        for (auto* child : element.getChildIterator())
+            count += countElements (*child);
+
+        return count;
+    }
+}
+
+TEST (XmlInput, RefusesDocumentsBroaderThanTheBounds)
+{
+    const int attrs = XmlInput::maxAttributesPerElement, children = XmlInput::maxChildrenPerElement;
+    const int perParent = children - 2; // parents of this many children stay under every per-element bound
+    const int parentsAtBound = (XmlInput::maxElements - 1) / (perParent + 1);
+
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool safe;
+    } cases[] = {
+        { "attributes of one element", manyAttributes (1, attrs), true },
+        { "one attribute too many", manyAttributes (1, attrs + 1), false },
+        { "children of one element", broad (1, children), true },
+        { "one child too many", broad (1, children + 1), false },
+        { "text between children counts", broad (1, children / 2 + 1, "x<c/>"), false },
+        { "plain space between children does not", broad (1, children, " \n\t<c/>"), true },
+        { "character data counts", broad (1, children + 1, "<![CDATA[x]]>"), false },
+        { "comments do not", broad (1, children, "<!-- x --><c/>"), true },
+        { "elements in all", broad (parentsAtBound, perParent), true },
+        { "one parent too many", broad (parentsAtBound + 1, perParent), false },
+        { "attributes in all", manyAttributes (XmlInput::maxAttributes / attrs, attrs), true },
+        { "one element of them too many", manyAttributes (XmlInput::maxAttributes / attrs + 1, attrs), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_LE (c.text.size(), XmlInput::maxBytes) << c.what;
+        EXPECT_EQ (safe (c.text), c.safe) << c.what;
+    }
+
+    // What the bounds let through is what the reader builds.
+    const auto atBound = broad (parentsAtBound, perParent);
+    auto xml = XmlInput::parse (atBound.data(), atBound.size());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (countElements (*xml), 1 + parentsAtBound * (1 + perParent));
+    EXPECT_LE (countElements (*xml), XmlInput::maxElements);
+
+    const auto named = manyAttributes (XmlInput::maxAttributes / attrs, attrs);
+    xml = XmlInput::parse (named.data(), named.size());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getFirstChildElement()->getNumAttributes(), attrs);
+}
+
+TEST (XmlInput, BreadthBombsWithinTheSizeBoundAreRefused)
+{
+    // One element with a million and a half distinct attribute names once took a minute to
+    // parse; spread over elements each within the per-element bound, the total still counts.
+    const auto oneElement = manyAttributes (1, 1400000);
+    const auto spread = manyAttributes (1400, 1000);
+    const auto children = broad (1, 1000000, "<c/>");
+    const auto elements = broad (1000, 1000, "<c/>");
+
+    for (const auto* text : { &oneElement, &spread, &children, &elements })
+    {
+        ASSERT_LE (text->size(), XmlInput::maxBytes);
+        EXPECT_EQ (XmlInput::parse (text->data(), text->size()), nullptr) << text->size();
+    }
+}

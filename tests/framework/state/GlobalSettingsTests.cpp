@@ -1,6 +1,7 @@
 #include "framework/params/ParamBool.h"
 #include "framework/params/ParamFloat.h"
 #include "framework/state/GlobalSettings.h"
+#include "support/MessagePump.h"
 #include "support/RunProcess.h"
 #include "support/TempFolder.h"
 
@@ -9,6 +10,9 @@
 #include <atomic>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mirvak;
 
@@ -370,4 +374,291 @@ TEST (GlobalSettings, ProcessesSavingAtOnceLoseNothing)
     for (auto* prefix : { "first", "second", "third" })
         for (int k = 0; k < keysEach; ++k)
             EXPECT_EQ (s->getValue (prefix + juce::String (k)), "1") << prefix << k;
+}
+
+namespace
+{
+    /** The value a key has in the file on disk now, read apart from any instance. */
+    juce::String valueOnDisk (const juce::File& file, const juce::String& key)
+    {
+        if (auto xml = juce::parseXML (file))
+            if (auto* value = xml->getChildByAttribute ("name", key))
+                return value->getStringAttribute ("val");
+
+        return {};
+    }
+
+    double millisecondsSince (double start)
+    {
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    /** Another process holding the settings lock until released. flock(1) takes the same flock(2)
+        lock a save takes, and the child says so once it holds it; it lets go when the gate file
+        goes. */
+    struct LockHolder
+    {
+        explicit LockHolder (const juce::File& lockFile)
+        {
+            lockFile.getParentDirectory().createDirectory();
+            gate.replaceWithText ("held");
+            const juce::StringArray command { "flock",
+                                              lockFile.getFullPathName(),
+                                              "sh",
+                                              "-c",
+                                              "echo held; while [ -e \"$0\" ]; do sleep 0.01; done",
+                                              gate.getFullPathName() };
+
+            if (child.start (command, juce::ChildProcess::wantStdOut))
+            {
+                char said[5] = {};
+                holding = child.readProcessOutput (said, 5) == 5 && std::string (said, 4) == "held";
+            }
+        }
+
+        ~LockHolder()
+        {
+            if (! release() && child.isRunning())
+                child.kill();
+        }
+
+        bool release()
+        {
+            gate.deleteFile();
+            return child.waitForProcessToFinish (10000);
+        }
+
+        TempFolder folder;
+        const juce::File gate { folder.file ("gate") };
+        juce::ChildProcess child;
+        bool holding = false;
+    };
+}
+
+TEST (GlobalSettings, ASaveWhileAnotherProcessHoldsTheLockReturnsAtOnceAndLandsWhenItLetsGo)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
+    auto s = open (file);
+    s->setLanguage ("fr");
+    ASSERT_TRUE (s->saveIfNeeded());
+
+    LockHolder other (SharedSettingsFile::getLockFileFor (file));
+    ASSERT_TRUE (other.holding);
+    s->setLanguage ("es");
+
+    // The bound only guards against the seconds-long waits on the message thread.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (s->saveIfNeeded());
+    EXPECT_LT (millisecondsSince (start), 500.0);
+    EXPECT_EQ (valueOnDisk (file, "language"), "fr"); // nothing written over the other's save
+    EXPECT_EQ (s->getLanguage(), "es");
+
+    ASSERT_TRUE (other.release());
+    EXPECT_TRUE (messagepump::until ([&] { return valueOnDisk (file, "language") == "es"; }, 20000)); // tried again
+}
+
+TEST (GlobalSettings, LoadingAndUnloadingWhileAnotherProcessHoldsTheLockDoNotWaitAndKeepTheChange)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
+    LockHolder other (SharedSettingsFile::getLockFileFor (file));
+    ASSERT_TRUE (other.holding);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    {
+        auto s = open (file);
+        s->setLanguage ("de");
+    } // the last save waits a moment, then merges the change into the file without the lock
+
+    EXPECT_LT (millisecondsSince (start), 500.0);
+    EXPECT_EQ (valueOnDisk (file, "language"), "de");
+}
+
+TEST (GlobalSettings, ALockFileThatCannotBeOpenedDoesNotStopSaves)
+{
+    const struct
+    {
+        const char* what;
+        bool (*spoil) (const juce::File& lockFile);
+        bool deniedOnlyToUsers; // root opens any file
+    } cases[] = {
+        { "a lock file nobody may open",
+          [] (const juce::File& lock)
+          { return lock.replaceWithText ("") && ::chmod (lock.getFullPathName().toRawUTF8(), 0) == 0; },
+          true },
+        { "a folder where the lock file goes", [] (const juce::File& lock) { return lock.createDirectory().wasOk(); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.deniedOnlyToUsers && ::geteuid() == 0)
+            continue;
+
+        TempFolder tmp;
+        const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (c.spoil (SharedSettingsFile::getLockFileFor (file))) << c.what;
+
+        auto s = open (file);
+        s->setLanguage ("fr");
+        EXPECT_TRUE (s->saveIfNeeded()) << c.what;
+        EXPECT_EQ (valueOnDisk (file, "language"), "fr") << c.what;
+
+        // Still merged with what another process wrote meanwhile.
+        const auto other = runWriter (file, { "lastVersionCheck=42" });
+        EXPECT_EQ (other.exitCode, 0) << c.what << other.output;
+        s->setValue ("checkVersionOnStartup", "0");
+        EXPECT_TRUE (s->saveIfNeeded()) << c.what;
+        EXPECT_EQ (valueOnDisk (file, "lastVersionCheck"), "42") << c.what;
+        EXPECT_EQ (valueOnDisk (file, "language"), "fr") << c.what;
+        EXPECT_EQ (valueOnDisk (file, "checkVersionOnStartup"), "0") << c.what;
+    }
+}
+
+TEST (GlobalSettings, ASettingsFileThatIsALinkStaysOneAndItsTargetGetsTheChanges)
+{
+    const auto sound = juce::String ("<PROPERTIES><VALUE name=\"lastVersionCheck\" val=\"42\"/></PROPERTIES>");
+
+    const struct
+    {
+        const char* what;
+        const char* link;   // what the settings file links to; "@" the dotfiles copy's absolute path
+        const char* middle; // when set, the link goes through this second link beside it
+        const char* before; // the target's content, or none yet
+        bool damaged;
+    } cases[] = {
+        { "absolute link", "@", nullptr, "sound", false },
+        { "relative link through another link", "middle.settings", "../../dotfiles/Grolt.settings", "sound", false },
+        { "link to a file not made yet", "../../dotfiles/Grolt.settings", nullptr, nullptr, false },
+        { "link to a damaged file", "@", nullptr, "damaged by hand", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        TempFolder tmp;
+        const auto target = tmp.file ("dotfiles/Grolt.settings");
+        const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
+        target.getParentDirectory().createDirectory();
+        file.getParentDirectory().createDirectory();
+
+        if (c.before != nullptr)
+        {
+            ASSERT_TRUE (target.replaceWithText (juce::String (c.before) == "sound" ? sound : juce::String (c.before)));
+        }
+
+        const auto linkText = [&] (const char* text)
+        { return juce::String (text) == "@" ? target.getFullPathName() : juce::String (text); };
+        ASSERT_TRUE (juce::File::createSymbolicLink (file, linkText (c.link), false)) << c.what;
+
+        if (c.middle != nullptr)
+        {
+            ASSERT_TRUE (juce::File::createSymbolicLink (file.getSiblingFile (c.link), linkText (c.middle), false));
+        }
+
+        {
+            auto s = open (file);
+            EXPECT_EQ (s->getValue ("lastVersionCheck"), c.before != nullptr && ! c.damaged ? "42" : "") << c.what;
+            s->setLanguage ("fr");
+            EXPECT_TRUE (s->saveIfNeeded()) << c.what;
+        }
+
+        EXPECT_TRUE (file.isSymbolicLink()) << c.what;
+        EXPECT_EQ (valueOnDisk (target, "language"), "fr") << c.what;
+        EXPECT_EQ (open (file)->getLanguage(), "fr") << c.what;
+
+        // Nothing else is left beside the target: no temporary file, the damaged one kept aside.
+        juce::StringArray beside;
+        for (const auto& f : target.getParentDirectory().findChildFiles (juce::File::findFiles, false))
+            beside.add (f.getFileName());
+
+        beside.sort (false);
+        EXPECT_EQ (beside, c.damaged ? juce::StringArray ({ "Grolt.settings", "Grolt.settings.damaged" })
+                                     : juce::StringArray ({ "Grolt.settings" }))
+            << c.what << ": " << beside.joinIntoString (", ");
+    }
+}
+
+namespace
+{
+    juce::String settingsWithValues (int count)
+    {
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
+
+        for (int i = 0; i < count; ++i)
+            text << "  <VALUE name=\"key" << i << "\" val=\"value number " << i << "\"/>\n";
+
+        text << "  <VALUE name=\"language\" val=\"fr\"/>\n</PROPERTIES>\n";
+        return text.toString();
+    }
+}
+
+TEST (GlobalSettings, AFileOfTensOfThousandsOfValuesLoadsAtOnceAndIsKeptAside)
+{
+    const struct
+    {
+        int values;
+        bool keptAside;
+    } cases[] = {
+        { SharedSettingsFile::maxValues - 3, false }, // with "language" and the two set here, as many as are kept
+        { 40000, true },                              // 1.2 MB: beyond anything the plugin writes
+    };
+
+    for (const auto& c : cases)
+    {
+        TempFolder tmp;
+        const auto file = tmp.file ("Grolt.settings");
+        const auto text = settingsWithValues (c.values);
+        ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
+
+        // The bound only guards against a read and merge whose cost grows with the square of the size.
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        {
+            auto s = open (file);
+            EXPECT_EQ (s->getLanguage(), c.keptAside ? "" : "fr") << c.values;
+            EXPECT_EQ (s->getValue ("key" + juce::String (c.values - 1)),
+                       c.keptAside ? "" : "value number " + juce::String (c.values - 1));
+            s->setValue ("lastVersionCheck", "42");
+            EXPECT_TRUE (s->saveIfNeeded());
+            s->setValue ("checkVersionOnStartup", "0"); // a second save merges with the file just written
+        }
+
+        EXPECT_LT (millisecondsSince (start), 3000.0) << c.values;
+        auto s = open (file);
+        EXPECT_EQ (s->getValue ("lastVersionCheck"), "42") << c.values;
+        EXPECT_FALSE (s->getBool ("checkVersionOnStartup", true)) << c.values;
+        EXPECT_EQ (s->getLanguage(), c.keptAside ? "" : "fr") << c.values;
+
+        const auto kept = tmp.folder.findChildFiles (juce::File::findFiles, false, "*.damaged");
+        ASSERT_EQ (kept.size(), c.keptAside ? 1 : 0) << c.values;
+
+        if (c.keptAside)
+        {
+            EXPECT_TRUE (kept[0].loadFileAsString() == text); // the user's bytes are not lost
+        }
+    }
+}
+
+TEST (GlobalSettings, NewKeysBeyondTheBoundAreNotStoredSoTheFileStaysReadable)
+{
+    TempFolder tmp;
+    const auto file = tmp.file ("Grolt.settings");
+
+    {
+        auto s = open (file);
+        s->setLanguage ("fr");
+
+        for (int i = 0; i < SharedSettingsFile::maxValues + 10; ++i)
+            s->setValue ("key" + juce::String (i), "1");
+
+        s->setLanguage ("es"); // a key already there still changes
+    }
+
+    auto s = open (file);
+    EXPECT_EQ (s->getLanguage(), "es");
+    EXPECT_EQ (s->getValue ("key0"), "1");
+    EXPECT_EQ (s->getValue ("key" + juce::String (SharedSettingsFile::maxValues + 5)), "");
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.damaged"), 0);
 }

@@ -21,15 +21,21 @@ int main (int argc, char* argv[])
     const juce::ScopedJuceInitialiser_GUI juce;
     mirvak::GlobalSettings settings (juce::File (argv[1]), mirvak::GlobalSettings::makeOptions ("Pelmor", "Grolt"));
 
-    // A save gives way when another process holds the lock for seconds (a loaded machine): the
-    // same changes are tried again.
+    // A save gives way at once while another process holds the lock: the same changes are tried
+    // again until they land, for as long as a loaded machine may need.
     const auto save = [&]
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (settings.saveIfNeeded())
-                return true;
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + 30000;
 
-        return false;
+        while (! settings.saveIfNeeded())
+        {
+            if (juce::Time::getMillisecondCounter() > giveUpAt)
+                return false;
+
+            juce::Thread::sleep (1);
+        }
+
+        return true;
     };
 
     for (int i = 2; i < argc; ++i)

@@ -1,0 +1,119 @@
+#include "framework/state/PresetBankScan.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using mirvak::PresetBankScan;
+
+namespace
+{
+    juce::File writePreset (const juce::File& folder, const juce::String& name, const juce::String& text = "<Grolt/>")
+    {
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".pmpreset");
+        file.replaceWithText (text);
+        return file;
+    }
+
+    /** The presets' names, sorted and joined: "A B". */
+    std::string namesOf (const juce::StringArray& paths)
+    {
+        juce::StringArray names;
+
+        for (const auto& path : paths)
+            names.add (juce::File (path).getFileNameWithoutExtension());
+
+        names.sort (false);
+        return names.joinIntoString (" ").toStdString();
+    }
+}
+
+TEST (PresetBankScan, FollowsNoLinkOutOfTheBankAndGoesNoDeeperThanTheBound)
+{
+    TempFolder tmp;
+    const auto bank = tmp.file ("bank"), elsewhere = tmp.file ("elsewhere");
+    writePreset (bank, "Top");
+    writePreset (bank, "Broken", "not a preset");
+    writePreset (bank, ".Hidden");
+    writePreset (bank.getChildFile (".versions"), "Kept"); // listed from a hidden folder, as ever
+    writePreset (bank.getChildFile ("Sub"), "Sub");
+    writePreset (elsewhere, "Outside");
+
+    // A link to a folder elsewhere on the disk (a bank linking to /usr once walked all of it),
+    // links back up the bank, and a second way into one of its folders.
+    ASSERT_TRUE (juce::File::createSymbolicLink (bank.getChildFile ("usr"), elsewhere.getFullPathName(), false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (bank.getChildFile ("Sub/up"), "..", false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (bank.getChildFile ("Sub/self"), ".", false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (bank.getChildFile ("alias"), bank.getChildFile ("Sub").getFullPathName(), false));
+
+    // As deep as the bound, and one folder more.
+    auto deep = bank;
+
+    for (int depth = 1; depth <= PresetBankScan::maxDepth + 1; ++depth)
+    {
+        deep = deep.getChildFile ("d");
+        writePreset (deep, "Depth" + juce::String (depth));
+    }
+
+    PresetBankScan scan;
+    juce::StringArray expected { "Kept", "Sub", "Top" };
+
+    for (int depth = 1; depth <= PresetBankScan::maxDepth; ++depth)
+        expected.add ("Depth" + juce::String (depth));
+
+    expected.sort (false);
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), expected.joinIntoString (" ").toStdString());
+
+    EXPECT_TRUE (PresetBankScan::containsAny (bank, "*.pmpreset"));
+    writePreset (tmp.file ("onlyHidden/.versions"), "Kept");
+    EXPECT_FALSE (PresetBankScan::containsAny (tmp.file ("onlyHidden"), "*.pmpreset"));
+    EXPECT_FALSE (PresetBankScan::containsAny (bank, "*.other"));
+    EXPECT_TRUE (scan.getPresets (tmp.file ("missing"), ".pmpreset").isEmpty());
+}
+
+TEST (PresetBankScan, OneScanServesUntilAFolderChangesOrIsAskedAgain)
+{
+    TempFolder tmp;
+    const auto bank = tmp.file ("bank");
+    const auto first = writePreset (bank, "A");
+    writePreset (bank.getChildFile ("Sub"), "B");
+
+    PresetBankScan scan;
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "A B");
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "A B");
+    EXPECT_EQ (scan.getWalkCount(), 1);
+
+    // A preset added in a sub-folder, one removed, a folder that appears: each is seen next time.
+    writePreset (bank.getChildFile ("Sub"), "C");
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "A B C");
+    ASSERT_TRUE (first.deleteFile());
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "B C");
+    EXPECT_EQ (scan.getWalkCount(), 3);
+
+    const auto later = tmp.file ("later");
+    EXPECT_TRUE (scan.getPresets (later, ".pmpreset").isEmpty());
+    writePreset (later, "D");
+    EXPECT_EQ (namesOf (scan.getPresets (later, ".pmpreset")), "D");
+
+    // Asked to, it walks again.
+    const int walks = scan.getWalkCount();
+    scan.invalidate (bank.getChildFile ("Sub"));
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "B C");
+    EXPECT_EQ (scan.getWalkCount(), walks + 1);
+}
+
+TEST (PresetBankScan, StopsAfterTheBoundOnEntries)
+{
+    TempFolder tmp;
+    const auto bank = tmp.file ("bank");
+    bank.createDirectory();
+
+    for (int i = 0; i < PresetBankScan::maxEntries + 10; ++i)
+        std::fclose (std::fopen (bank.getChildFile (juce::String (i) + ".pmpreset").getFullPathName().toRawUTF8(), "w"));
+
+    int visited = 0;
+    PresetBankScan::walk (bank, "*.pmpreset", true, [&] (const juce::File&) { return ++visited > 0; });
+    EXPECT_EQ (visited, PresetBankScan::maxEntries);
+}

@@ -1,0 +1,99 @@
+#include "OutputTarget.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace
+{
+    const char* describe (mode_t mode) noexcept
+    {
+        if (S_ISCHR (mode) || S_ISBLK (mode))
+            return "a device";
+
+        if (S_ISFIFO (mode))
+            return "a FIFO";
+
+        if (S_ISSOCK (mode))
+            return "a socket";
+
+        return "something";
+    }
+
+    CliResult refuse (const juce::String& path, const juce::String& reason)
+    {
+        return CliResult::runtime ("cannot write '" + path + "': " + reason);
+    }
+}
+
+CliResult OutputTarget::resolve (const juce::String& path, bool force, juce::File& fileToWrite)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    struct stat info;
+
+    if (lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        if (errno != ENOENT)
+            return refuse (path, std::strerror (errno));
+
+        if (! file.getParentDirectory().isDirectory())
+            return refuse (path, "its folder does not exist");
+
+        fileToWrite = file;
+        return CliResult::ok();
+    }
+
+    auto target = file;
+    const bool isLink = S_ISLNK (info.st_mode);
+
+    if (isLink)
+    {
+        char* resolved = realpath (file.getFullPathName().toRawUTF8(), nullptr);
+
+        if (resolved == nullptr)
+            return refuse (path, errno == ENOENT ? juce::String ("it is a symbolic link to a missing file")
+                                                 : "it is a symbolic link that cannot be followed: " +
+                                                       juce::String (std::strerror (errno)));
+
+        target = juce::File (juce::String::fromUTF8 (resolved));
+        std::free (resolved);
+
+        if (stat (target.getFullPathName().toRawUTF8(), &info) != 0)
+            return refuse (path, std::strerror (errno));
+    }
+
+    const juce::String what = isLink ? "it links to " : "it is ";
+
+    if (S_ISDIR (info.st_mode))
+        return refuse (path, what + "a folder");
+
+    if (! S_ISREG (info.st_mode))
+        return refuse (path, what + describe (info.st_mode) + ", not a regular file; only regular files are replaced");
+
+    if (! force)
+        return CliResult::runtime ("'" + path + "' exists; use --force to overwrite it");
+
+    fileToWrite = target;
+    return CliResult::ok();
+}
+
+CliResult OutputTarget::checkStillReplaceable (const juce::File& fileToWrite, const juce::String& path)
+{
+    struct stat info;
+
+    if (lstat (fileToWrite.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT ? CliResult::ok() : refuse (path, std::strerror (errno));
+
+    if (! S_ISREG (info.st_mode))
+        return refuse (path, "something other than a regular file took its place while it was written");
+
+    return CliResult::ok();
+}
+
+bool OutputTarget::isSameFile (const juce::File& a, const juce::File& b)
+{
+    struct stat infoA, infoB;
+    return stat (a.getFullPathName().toRawUTF8(), &infoA) == 0 && stat (b.getFullPathName().toRawUTF8(), &infoB) == 0 &&
+           infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+}
