@@ -906,3 +906,26 @@ TEST (GroltRender, ARunEndedBySignalLeavesNoTemporaryFile)
                 f.deleteFile();
     }
 }
+
+TEST (GroltRender, TheRandomLfoDrawsTheSameStepsOnEveryRun)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 48000.0, 24000);
+
+    juce::MemoryBlock renders[2];
+
+    for (auto& rendered : renders)
+    {
+        const auto out = tmp.file ("out.wav");
+        const auto run = runRender ({ "--force", "--set", "lfoWaveform=rand", "--set", "lfoSyncOrFree=free", "--set",
+                                      "lfoFreeRate=10", "--set", "driveModDepth=100", "--set", "drive=90",
+                                      in.getFullPathName(), out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        rendered.setSize (0);
+        ASSERT_TRUE (out.loadFileAsData (rendered));
+    }
+
+    EXPECT_GT (renders[0].getSize(), 24000u * 2 * 4);
+    EXPECT_EQ (renders[0], renders[1]);
+}

@@ -100,6 +100,9 @@ namespace
     }
 
     constexpr double longFileSeconds = 10.0;
+
+    // Any fixed number does: what matters is that every run of a command draws the same steps.
+    constexpr juce::int64 randomLfoSeed = 0x67726f6c74;
 }
 
 int main (int argc, char* argv[])
@@ -136,6 +139,7 @@ int main (int argc, char* argv[])
     // presets): the same command gives the same file on any machine.
     GroltProcessor processor (GroltProcessor::SettingsAccess::none);
     processor.initialise();
+    processor.seedRandomLfo (randomLfoSeed);
 
     if (options.mode == RenderOptions::Mode::ListParams)
     {
