@@ -907,6 +907,35 @@ TEST (GroltRender, ARunEndedBySignalLeavesNoTemporaryFile)
     }
 }
 
+TEST (GroltRender, WarnsWhenTheOutputIsNotNamedWavAndRendersIt)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 44100.0, 1000);
+
+    const std::pair<const char*, bool> cases[] = {
+        { "out.mp3", true }, { "out.wav.flac", true }, { "out", true }, { "OUT.WAV", false }, { "out.wav", false },
+    };
+
+    for (const auto& [name, warns] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto output = tmp.file (name);
+        const auto run = runRender ({ in.getFullPathName(), output.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        juce::WavAudioFormat wav; // a WAV all the same
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (output), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, 1000);
+
+        if (warns)
+            EXPECT_EQ (run.output.trimEnd(), "grolt-render: warning: '" + output.getFullPathName() +
+                                                 "' does not end in .wav; it was written as a WAV file all the same");
+        else
+            EXPECT_TRUE (run.output.isEmpty()) << run.output;
+    }
+}
+
 TEST (GroltRender, TheRandomLfoDrawsTheSameStepsOnEveryRun)
 {
     TempFolder tmp;

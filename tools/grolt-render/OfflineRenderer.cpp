@@ -446,6 +446,10 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     if (! temp.overwriteTargetFileWithTemporary())
         return CliResult::runtime ("cannot write '" + options.outputPath + "': renaming the finished file failed");
 
+    // Players and editors go by the extension: a WAV named .mp3 or .flac may be refused or misread.
+    if (! outputFile.hasFileExtension ("wav"))
+        warnings.add ("'" + options.outputPath + "' does not end in .wav; it was written as a WAV file all the same");
+
     if (input.isShorterThanClaimed())
         warnings.add ("'" + options.inputPath + "' is shorter than its header says: rendered " +
                       juce::String (input.getLength()) + " of " + juce::String (input.getClaimedLength()) + " samples");

@@ -36,7 +36,7 @@ public:
     CliResult render (const ProgressCallback& progress = {});
 
     /** Things the run did not do that the user may have expected (program changes with no
-        preset to select); main prints them. */
+        preset to select, a WAV file under another extension); main prints them. */
     const juce::StringArray& getWarnings() const noexcept { return warnings; }
 
     /** The parameter id closest to a mistyped one (edit distance), for "did you mean". */

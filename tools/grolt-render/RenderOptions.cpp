@@ -71,6 +71,7 @@ juce::String getRenderUsage()
            "                        regular file a symbolic link points to)\n"
            "  --quiet               no progress bar\n"
            "\n"
+           "The output is always a WAV file: an OUTPUT not named .wav is written all the same, with a warning.\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for usage errors.\n";
 }
 
