@@ -72,6 +72,10 @@ public:
     /** The LFO signal of the last block that computed one (0..1 per sample). */
     const float* getLfoSignal() const noexcept { return lfoBuffer.getReadPointer (0); }
     const Lfo& getLfo() const noexcept { return lfo; }
+
+    /** Makes the random LFO's steps repeat from run to run (in a host each instance has steps of
+        its own): for offline renders, on the message thread before prepareToPlay. */
+    void seedRandomLfo (juce::int64 seed) noexcept { lfo.getRandom().setSeed (seed); }
     const mirvak::SwitchableFilter& getSwitchableFilter (int channel) const noexcept
     {
         return *switchableFilters[(size_t) channel];

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         __builtin_trap();
 
     if (! result.failed() && options.mode == RenderOptions::Mode::Render && options.rendersAudio() &&
-        options.outputPath.isEmpty())
+        (options.isBatch() ? options.batchInputs.isEmpty() || options.batchOutputs.size() != options.batchInputs.size()
+                           : options.outputPath.isEmpty()))
         __builtin_trap();
 
     return 0;

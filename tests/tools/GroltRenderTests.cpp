@@ -295,6 +295,7 @@ TEST (GroltRender, AcceptsPresetFilesHelpAndVersion)
     const auto help = runRender ({ "--help" });
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.output.contains ("grolt-render [options] INPUT OUTPUT"));
+    EXPECT_TRUE (help.output.contains ("grolt-render [options] INPUT... -o DIR"));
     EXPECT_EQ (runRender ({ "--version" }).output.trim(), "grolt-render 1.1.0");
 }
 
@@ -905,4 +906,309 @@ TEST (GroltRender, ARunEndedBySignalLeavesNoTemporaryFile)
             if (f != in)
                 f.deleteFile();
     }
+}
+
+namespace
+{
+    juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+
+    juce::StringArray linesOf (const juce::String& output)
+    {
+        auto lines = juce::StringArray::fromLines (output.trimEnd());
+        lines.removeEmptyStrings();
+        return lines;
+    }
+}
+
+TEST (GroltRender, ABatchGivesEachFileWhatARunOfItsOwnGivesAndGoesOnPastFailures)
+{
+    TempFolder tmp;
+    const auto out = tmp.file ("out");
+    ASSERT_TRUE (out.createDirectory());
+    const auto singles = tmp.file ("singles");
+    ASSERT_TRUE (singles.createDirectory());
+
+    // Lengths and rates of their own, so a file that began where the last one left the LFO, the
+    // smoothers or the filters would differ from its own run.
+    const auto first = tmp.file ("first.wav");
+    writeWav (first, 2, 48000.0, 30011);
+    const auto second = tmp.file ("second.wav");
+    writeWav (second, 1, 44100.0, 20000);
+    const auto third = tmp.file ("third.wav");
+    writeWav (third, 2, 96000.0, 9000);
+    const auto notAudio = tmp.file ("notes.txt");
+    notAudio.replaceWithText ("not audio");
+    out.getChildFile ("kept.wav").replaceWithText ("precious");
+    const auto kept = tmp.file ("kept.wav");
+    writeWav (kept, 2, 48000.0, 100);
+
+    // clang-format off
+    const juce::StringArray settings { "--set", "drive=70",              "--set", "crush=35",
+                                       "--set", "filterType=hipass",     "--set", "hipassFreq=400",
+                                       "--set", "hipassRes=0.6",         "--set", "lfoSyncOrFree=free",
+                                       "--set", "lfoFreeRate=7",         "--set", "lfoWaveform=rand",
+                                       "--set", "filterFreqModDepth=80", "--set", "downsampModDepth=50",
+                                       "--block-size", "333" };
+    // clang-format on
+
+    juce::StringArray batch (settings);
+    batch.addArray ({ first.getFullPathName(), tmp.file ("missing.wav").getFullPathName(), second.getFullPathName(),
+                      notAudio.getFullPathName(), kept.getFullPathName(), third.getFullPathName(), "-o",
+                      out.getFullPathName() });
+    const auto run = runRender (batch);
+
+    // One line per failed file, naming it; the others are all rendered.
+    EXPECT_EQ (run.exitCode, 1);
+    const auto lines = linesOf (run.output);
+    ASSERT_EQ (lines.size(), 3) << run.output;
+    EXPECT_TRUE (lines[0].startsWith ("grolt-render: " + tmp.file ("missing.wav").getFullPathName() + ": cannot read"))
+        << lines[0];
+    EXPECT_TRUE (lines[1].startsWith ("grolt-render: " + notAudio.getFullPathName() + ": ")) << lines[1];
+    EXPECT_TRUE (lines[2].startsWith ("grolt-render: " + kept.getFullPathName() + ": ")) << lines[2];
+    EXPECT_TRUE (lines[2].contains ("--force")) << lines[2];
+    EXPECT_EQ (out.getChildFile ("kept.wav").loadFileAsString(), "precious");
+    EXPECT_FALSE (out.getChildFile ("missing.wav").exists());
+    EXPECT_FALSE (out.getChildFile ("notes.wav").exists());
+    EXPECT_FALSE (hasHiddenFile (out));
+
+    for (const auto& input : { first, second, third })
+    {
+        SCOPED_TRACE (input.getFileName());
+        juce::StringArray single (settings);
+        single.addArray ({ input.getFullPathName(), singles.getChildFile (input.getFileName()).getFullPathName() });
+        ASSERT_EQ (runRender (single).exitCode, 0);
+
+        const auto rendered = bytesOf (out.getChildFile (input.getFileName()));
+        EXPECT_GT (rendered.getSize(), 9000u * 2 * 4);
+        EXPECT_EQ (rendered, bytesOf (singles.getChildFile (input.getFileName())));
+    }
+
+    // With --force the existing output is replaced, and every file done exits with 0.
+    juce::StringArray again (settings);
+    again.addArray (
+        { "--force", "--output-dir", out.getFullPathName(), kept.getFullPathName(), first.getFullPathName() });
+    const auto forced = runRender (again);
+    EXPECT_EQ (forced.exitCode, 0) << forced.output;
+    EXPECT_TRUE (forced.output.isEmpty()) << forced.output;
+    EXPECT_EQ (lengthOf (out.getChildFile ("kept.wav")), 100);
+}
+
+TEST (GroltRender, ABatchIsRefusedBeforeItsFirstFileForWhatNoFileCouldGet)
+{
+    TempFolder tmp;
+    const auto out = tmp.file ("out");
+    ASSERT_TRUE (out.createDirectory());
+    const auto a = tmp.file ("a.wav");
+    writeWav (a, 2, 48000.0, 1000);
+    const auto sub = tmp.file ("sub");
+    ASSERT_TRUE (sub.createDirectory());
+    const auto b = sub.getChildFile ("a.aiff");
+    b.replaceWithText ("only its name counts");
+    const auto notAFolder = tmp.file ("file");
+    notAFolder.replaceWithText ("x");
+
+    // An input that is a link to the file another input's output would replace.
+    const auto x = tmp.file ("x.wav");
+    writeWav (x, 2, 48000.0, 1000);
+    out.getChildFile ("x.wav").replaceWithText ("an earlier take, linked to");
+    const auto linked = tmp.file ("take.wav");
+    ASSERT_EQ (symlink (out.getChildFile ("x.wav").getFullPathName().toRawUTF8(), linked.getFullPathName().toRawUTF8()),
+               0);
+
+    const auto state = tmp.file ("programs.state");
+    writeState (state, { { "isMidiEnabled", "1" }, { "isMidiProgramChangeEnabled", "1" } });
+    const auto programChange = tmp.file ("program.mid");
+    writeMidi (programChange, { juce::MidiMessage::programChange (1, 1) });
+
+    const auto outPath = out.getFullPathName();
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        { { a.getFullPathName(), b.getFullPathName(), "-o", outPath }, 2, "would both be written as" },
+        { { "--save-preset", tmp.file ("p.pmpreset").getFullPathName(), a.getFullPathName(), x.getFullPathName(), "-o",
+            outPath },
+          2,
+          "takes a single INPUT" },
+        { { "--set", "drvie=5", a.getFullPathName(), x.getFullPathName(), "-o", outPath }, 2, "did you mean 'drive'" },
+        { { "--state", state.getFullPathName(), "--midi", programChange.getFullPathName(), a.getFullPathName(), "-o",
+            outPath },
+          2,
+          "--midi-programs" },
+        { { "--force", a.getFullPathName(), "-o", tmp.folder.getFullPathName() }, 2, "never overwritten" },
+        { { "--force", x.getFullPathName(), linked.getFullPathName(), "-o", outPath }, 2, "is the input" },
+        { { "--preset", tmp.file ("none.pmpreset").getFullPathName(), a.getFullPathName(), "-o", outPath },
+          1,
+          "cannot read preset" },
+        { { a.getFullPathName(), "-o", tmp.file ("nowhere").getFullPathName() }, 1, "no such folder" },
+        { { a.getFullPathName(), "-o", notAFolder.getFullPathName() }, 1, "not a folder" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = runRender (c.args);
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        EXPECT_EQ (run.exitCode, c.exitCode);
+        EXPECT_TRUE (run.output.startsWith ("grolt-render: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.fragment)) << run.output;
+        EXPECT_EQ (linesOf (run.output).size(), 1) << run.output;
+
+        // Nothing rendered: the folder holds only the earlier take, which is untouched.
+        EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 1);
+        EXPECT_EQ (out.getChildFile ("x.wav").loadFileAsString(), "an earlier take, linked to");
+        EXPECT_EQ (lengthOf (a), 1000);
+    }
+}
+
+TEST (GroltRender, WarnsWhenTheOutputIsNotNamedWavAndRendersIt)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 44100.0, 1000);
+
+    const std::pair<const char*, bool> cases[] = {
+        { "out.mp3", true }, { "out.wav.flac", true }, { "out", true }, { "OUT.WAV", false }, { "out.wav", false },
+    };
+
+    for (const auto& [name, warns] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto output = tmp.file (name);
+        const auto run = runRender ({ in.getFullPathName(), output.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        juce::WavAudioFormat wav; // a WAV all the same
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (output), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, 1000);
+
+        if (warns)
+            EXPECT_EQ (run.output.trimEnd(), "grolt-render: warning: '" + output.getFullPathName() +
+                                                 "' does not end in .wav; it was written as a WAV file all the same");
+        else
+            EXPECT_TRUE (run.output.isEmpty()) << run.output;
+    }
+}
+
+namespace
+{
+    /** Runs grolt-render with its error output on a terminal of its own (a pseudo-terminal), as
+        a user at a shell sees it; standard output is thrown away. Exit code noTerminal where the
+        system has no pseudo-terminals to give. */
+    constexpr int noTerminal = -2;
+
+    Run runOnTerminal (const juce::StringArray& args)
+    {
+        Run result;
+        const int terminal = posix_openpt (O_RDWR | O_NOCTTY);
+
+        const int side = terminal >= 0 && grantpt (terminal) == 0 && unlockpt (terminal) == 0
+                             ? open (ptsname (terminal), O_RDWR | O_NOCTTY)
+                             : -1;
+
+        if (side < 0)
+        {
+            if (terminal >= 0)
+                close (terminal);
+
+            result.exitCode = noTerminal;
+            return result;
+        }
+
+        std::vector<std::string> strings { GROLT_RENDER_PATH };
+
+        for (const auto& a : args)
+            strings.push_back (a.toStdString());
+
+        std::vector<char*> argv;
+
+        for (auto& s : strings)
+            argv.push_back (s.data());
+
+        argv.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_adddup2 (&actions, side, STDERR_FILENO);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose (&actions, terminal);
+        posix_spawn_file_actions_addclose (&actions, side);
+        pid_t pid = 0;
+        const bool started = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+        close (side);
+
+        // Reads until the program's end closes the terminal (read then fails with EIO).
+        juce::MemoryOutputStream text;
+        char chunk[4096];
+
+        for (ssize_t n; started && (n = read (terminal, chunk, sizeof (chunk))) > 0;)
+            text.write (chunk, (size_t) n);
+
+        close (terminal);
+        int status = 0;
+
+        if (started && waitpid (pid, &status, 0) == pid && WIFEXITED (status))
+            result.exitCode = WEXITSTATUS (status);
+
+        result.output = text.toString();
+        return result;
+    }
+}
+
+TEST (GroltRender, OnATerminalABatchNamesEachFileOnItsProgressLine)
+{
+    TempFolder tmp;
+    const auto out = tmp.file ("out");
+    ASSERT_TRUE (out.createDirectory());
+    const auto a = tmp.file ("a.wav"), b = tmp.file ("b.wav");
+    writeWav (a, 2, 44100.0, 3000); // short files: a single run shows no bar for them
+    writeWav (b, 1, 44100.0, 2000);
+
+    auto run = runOnTerminal ({ a.getFullPathName(), b.getFullPathName(), "-o", out.getFullPathName() });
+
+    if (run.exitCode == noTerminal)
+        GTEST_SKIP() << "no pseudo-terminal on this system";
+
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("] 100% " + a.getFullPathName() + "\r\n")) << run.output;
+    EXPECT_TRUE (run.output.contains ("] 100% " + b.getFullPathName() + "\r\n")) << run.output;
+
+    run = runOnTerminal (
+        { "--quiet", "--force", a.getFullPathName(), b.getFullPathName(), "-o", out.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.isEmpty()) << run.output;
+
+    run = runOnTerminal ({ a.getFullPathName(), tmp.file ("single.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.isEmpty()) << run.output;
+}
+
+TEST (GroltRender, TheRandomLfoDrawsTheSameStepsOnEveryRun)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    writeWav (in, 2, 48000.0, 24000);
+
+    juce::MemoryBlock renders[2];
+
+    for (auto& rendered : renders)
+    {
+        const auto out = tmp.file ("out.wav");
+        const auto run = runRender ({ "--force", "--set", "lfoWaveform=rand", "--set", "lfoSyncOrFree=free", "--set",
+                                      "lfoFreeRate=10", "--set", "driveModDepth=100", "--set", "drive=90",
+                                      in.getFullPathName(), out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        rendered = bytesOf (out);
+    }
+
+    EXPECT_GT (renders[0].getSize(), 24000u * 2 * 4);
+    EXPECT_EQ (renders[0], renders[1]);
 }

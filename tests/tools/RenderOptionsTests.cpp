@@ -86,3 +86,47 @@ TEST (RenderOptions, ModesAndStrictNumbers)
     for (auto* text : { "", "12abc", "nan", "inf", "1,5", "--" })
         EXPECT_FALSE (parseStrictNumber (text, v)) << text;
 }
+
+TEST (RenderOptions, ABatchNamesEachOutputAfterItsInputOrIsRefused)
+{
+    RenderOptions o;
+    ASSERT_FALSE (parse ("--set drive=5 a.wav sub/b.flac -o out c.tar.aiff d", o).failed());
+    EXPECT_TRUE (o.isBatch() && o.rendersAudio());
+    EXPECT_EQ (o.batchInputs, juce::StringArray ({ "a.wav", "sub/b.flac", "c.tar.aiff", "d" }));
+    EXPECT_EQ (o.batchOutputs, juce::StringArray ({ "out/a.wav", "out/b.wav", "out/c.tar.wav", "out/d.wav" }));
+
+    // Each file gets exactly the options of a run of its own.
+    const auto second = o.forFile (1);
+    EXPECT_EQ (second.inputPath, "sub/b.flac");
+    EXPECT_EQ (second.outputPath, "out/b.wav");
+    EXPECT_FALSE (second.isBatch());
+    ASSERT_EQ (second.settings.size(), 1u);
+
+    RenderOptions saves;
+    EXPECT_FALSE (parse ("--save-preset p.pmpreset --output-dir=out/ a.wav", saves).failed()); // one input may save
+    EXPECT_EQ (saves.batchOutputs, juce::StringArray ({ "out/a.wav" }));
+
+    struct Case
+    {
+        const char* line;
+        const char* fragment;
+    };
+    const Case bad[] = {
+        { "-o out", "needs INPUT files" },
+        { "a.wav -o", "-o needs a value" },
+        { "a.wav sub/a.flac -o out", "'a.wav' and 'sub/a.flac' would both be written as 'out/a.wav'" },
+        { "Kick.wav kick.aiff -o out", "would both be written" }, // one file where case does not count
+        { "a.wav a.wav -o out", "'a.wav' is given twice" },
+        { "--save-state s.state -o out a.wav b.wav", "--save-state takes a single INPUT" },
+        { "--save-preset p.pmpreset -o out a.wav b.wav", "--save-preset takes a single INPUT" },
+        { "a.wav b.wav c.wav", "INPUT... -o DIR" },
+    };
+
+    for (const auto& c : bad)
+    {
+        RenderOptions refused;
+        const auto r = parse (c.line, refused);
+        EXPECT_EQ (r.exitCode, 2) << c.line;
+        EXPECT_TRUE (r.message.contains (c.fragment)) << c.line << ": " << r.message;
+    }
+}

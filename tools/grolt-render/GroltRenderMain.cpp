@@ -1,6 +1,7 @@
 // grolt-render: runs audio files through Grolt from the command line, exactly as a host would.
 
 #include "OfflineRenderer.h"
+#include "OutputTarget.h"
 #include "RenderOptions.h"
 #include "TemporaryFileCleanup.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 namespace
@@ -57,11 +59,12 @@ namespace
         }
     }
 
-    /** A one-line bar on stderr, redrawn in place; only when stderr is a terminal. */
+    /** A one-line bar on stderr, redrawn in place; only when stderr is a terminal. In a batch
+        it ends with the name of the file being rendered. */
     class ProgressBar
     {
     public:
-        explicit ProgressBar (bool enabled) : active (enabled) {}
+        ProgressBar (bool enabled, const juce::String& fileName) : active (enabled), label (fileName) {}
 
         ~ProgressBar()
         {
@@ -83,14 +86,16 @@ namespace
             drawn = true;
             constexpr int width = 40;
             const int filled = percent * width / 100;
-            std::fprintf (stderr, "\r[%s%s] %3d%%", juce::String::repeatedString ("#", filled).toRawUTF8(),
-                          juce::String::repeatedString (" ", width - filled).toRawUTF8(), percent);
+            std::fprintf (stderr, "\r[%s%s] %3d%%%s", juce::String::repeatedString ("#", filled).toRawUTF8(),
+                          juce::String::repeatedString (" ", width - filled).toRawUTF8(), percent,
+                          label.isEmpty() ? "" : (" " + label).toRawUTF8());
             std::fflush (stderr);
         }
 
     private:
         bool active = false, drawn = false;
         int lastPercent = -1;
+        juce::String label;
     };
 
     int fail (const CliResult& r)
@@ -100,6 +105,106 @@ namespace
     }
 
     constexpr double longFileSeconds = 10.0;
+
+    // Any fixed number does: what matters is that every run of a command draws the same steps.
+    constexpr juce::int64 randomLfoSeed = 0x67726f6c74;
+
+    /** Prints each warning once: a batch would otherwise repeat the same one for every file. */
+    class WarningPrinter
+    {
+    public:
+        void print (const juce::StringArray& warnings)
+        {
+            for (const auto& warning : warnings)
+                if (printed.addIfNotAlreadyThere (warning))
+                    std::fprintf (stderr, "grolt-render: warning: %s\n", warning.toRawUTF8());
+        }
+
+    private:
+        juce::StringArray printed;
+    };
+
+    /** Renders one file (or only saves settings) as a run of its own: a processor of its own,
+        set up from the command line, so that no file of a batch inherits the LFO, smoothers or
+        filters another one left behind. */
+    CliResult renderFile (const RenderOptions& options, bool terminal, const juce::String& progressLabel,
+                          WarningPrinter& warnings)
+    {
+        // Renders never depend on, nor change, the user's plugin settings (frozen parameters,
+        // recent presets): the same command gives the same file on any machine.
+        GroltProcessor processor (GroltProcessor::SettingsAccess::none);
+        processor.initialise();
+        processor.seedRandomLfo (randomLfoSeed);
+        OfflineRenderer renderer (processor, options);
+
+        if (auto r = renderer.applySettings(); r.failed())
+            return r;
+
+        if (! options.rendersAudio())
+            return renderer.saveOutputs();
+
+        // A batch shows every file, so that its progress is seen; a single run only long ones.
+        std::unique_ptr<ProgressBar> bar;
+
+        auto result = renderer.render (
+            [&] (double proportion, double totalSeconds)
+            {
+                if (bar == nullptr)
+                    bar = std::make_unique<ProgressBar> (
+                        terminal && (progressLabel.isNotEmpty() || totalSeconds >= longFileSeconds), progressLabel);
+
+                bar->update (proportion);
+            });
+
+        bar.reset();
+        warnings.print (renderer.getWarnings());
+
+        if (result.failed())
+            return result;
+
+        return renderer.saveOutputs();
+    }
+
+    /** What makes a whole batch fail, found before its first file is rendered: the settings,
+        the MIDI file, the folder, and any output that would overwrite an input. */
+    CliResult checkBatch (const RenderOptions& options)
+    {
+        {
+            GroltProcessor processor (GroltProcessor::SettingsAccess::none);
+            processor.initialise();
+            OfflineRenderer renderer (processor, options);
+
+            if (auto r = renderer.applySettings(); r.failed())
+                return r;
+
+            if (auto r = renderer.checkMidi(); r.failed())
+                return r;
+        }
+
+        const auto cwd = juce::File::getCurrentWorkingDirectory();
+        const auto folder = cwd.getChildFile (options.outputFolderPath);
+
+        if (! folder.isDirectory())
+            return CliResult::runtime ("cannot write into '" + options.outputFolderPath + "': " +
+                                       (folder.exists() ? "it is not a folder" : "no such folder"));
+
+        // Each input's identity once, so that a long batch costs one look-up per output. Through
+        // links and hard links too: a link among the inputs may point into the folder.
+        std::map<OutputTarget::FileId, int> inputs;
+
+        for (int i = 0; i < options.batchInputs.size(); ++i)
+            if (const auto id = OutputTarget::identify (cwd.getChildFile (options.batchInputs[i])))
+                inputs.emplace (*id, i);
+
+        for (int i = 0; i < options.batchOutputs.size(); ++i)
+            if (const auto id = OutputTarget::identify (cwd.getChildFile (options.batchOutputs[i])))
+                if (const auto found = inputs.find (*id); found != inputs.end())
+                    return CliResult::usage ("the output of '" + options.batchInputs[i] + "', '" +
+                                             options.batchOutputs[i] + "', is the input '" +
+                                             options.batchInputs[found->second] + "'; the input is never overwritten");
+
+        return CliResult::ok();
+    }
 }
 
 int main (int argc, char* argv[])
@@ -132,52 +237,41 @@ int main (int argc, char* argv[])
     // After JUCE's initialiser, whose own SIGINT handler would leave Ctrl-C without effect.
     TemporaryFileCleanup::installSignalHandlers();
 
-    // Renders never depend on, nor change, the user's plugin settings (frozen parameters, recent
-    // presets): the same command gives the same file on any machine.
-    GroltProcessor processor (GroltProcessor::SettingsAccess::none);
-    processor.initialise();
-
     if (options.mode == RenderOptions::Mode::ListParams)
     {
+        GroltProcessor processor (GroltProcessor::SettingsAccess::none);
+        processor.initialise();
         printParameterTable (processor);
         return 0;
     }
 
-    OfflineRenderer renderer (processor, options);
+    const bool terminal = ! options.quiet && isatty (STDERR_FILENO) != 0;
+    WarningPrinter warnings;
 
-    if (auto r = renderer.applySettings(); r.failed())
-        return fail (r);
-
-    if (! options.rendersAudio())
+    if (! options.isBatch())
     {
-        if (auto r = renderer.saveOutputs(); r.failed())
+        if (auto r = renderFile (options, terminal, {}, warnings); r.failed())
             return fail (r);
 
         return 0;
     }
 
-    const bool terminal = ! options.quiet && isatty (STDERR_FILENO) != 0;
-    std::unique_ptr<ProgressBar> bar;
-
-    auto result = renderer.render (
-        [&] (double proportion, double totalSeconds)
-        {
-            if (bar == nullptr)
-                bar = std::make_unique<ProgressBar> (terminal && totalSeconds >= longFileSeconds);
-
-            bar->update (proportion);
-        });
-
-    bar.reset();
-
-    for (const auto& warning : renderer.getWarnings())
-        std::fprintf (stderr, "grolt-render: warning: %s\n", warning.toRawUTF8());
-
-    if (result.failed())
-        return fail (result);
-
-    if (auto r = renderer.saveOutputs(); r.failed())
+    if (auto r = checkBatch (options); r.failed())
         return fail (r);
 
-    return 0;
+    // A file that fails does not stop the others; the exit status is the worst of them.
+    int exitCode = 0;
+
+    for (int i = 0; i < options.batchInputs.size(); ++i)
+    {
+        const auto& input = options.batchInputs[i];
+
+        if (auto r = renderFile (options.forFile (i), terminal, input, warnings); r.failed())
+        {
+            std::fprintf (stderr, "grolt-render: %s: %s\n", input.toRawUTF8(), r.message.toRawUTF8());
+            exitCode = std::max (exitCode, r.exitCode);
+        }
+    }
+
+    return exitCode;
 }

@@ -237,7 +237,7 @@ CliResult OfflineRenderer::loadMidi (double sampleRate)
     return CliResult::ok();
 }
 
-CliResult OfflineRenderer::loadMidiPrograms()
+bool OfflineRenderer::programChangesAct() const
 {
     bool changesPrograms = false;
 
@@ -245,13 +245,46 @@ CliResult OfflineRenderer::loadMidiPrograms()
         changesPrograms = midiEvents.getEventPointer (i)->message.isProgramChange();
 
     // Program changes act only when the state enables MIDI and program changes.
-    if (! changesPrograms || ! processor.isMidiEnabled() || ! processor.isProgramChangeEnabled())
+    return changesPrograms && processor.isMidiEnabled() && processor.isProgramChangeEnabled();
+}
+
+CliResult OfflineRenderer::checkMidi()
+{
+    if (options.midiPath.isEmpty())
+        return CliResult::ok();
+
+    // Which events there are does not depend on the rate; render reads them again at the input's.
+    if (auto r = loadMidi (1.0); r.failed())
+        return r;
+
+    auto result = CliResult::ok();
+
+    if (programChangesAct())
+    {
+        if (options.midiProgramsPath.isEmpty())
+            result = missingMidiProgramsFolder();
+        else if (! resolve (options.midiProgramsPath).isDirectory())
+            result = CliResult::runtime ("cannot read MIDI programs '" + options.midiProgramsPath + "': no such folder");
+    }
+
+    midiEvents.clear();
+    return result;
+}
+
+CliResult OfflineRenderer::missingMidiProgramsFolder() const
+{
+    return CliResult::usage ("'" + options.midiPath +
+                             "' changes programs and the state enables program changes; "
+                             "name the folder of presets they select with --midi-programs DIR");
+}
+
+CliResult OfflineRenderer::loadMidiPrograms()
+{
+    if (! programChangesAct())
         return CliResult::ok();
 
     if (options.midiProgramsPath.isEmpty())
-        return CliResult::usage ("'" + options.midiPath +
-                                 "' changes programs and the state enables program changes; "
-                                 "name the folder of presets they select with --midi-programs DIR");
+        return missingMidiProgramsFolder();
 
     const auto folder = resolve (options.midiProgramsPath);
 
@@ -445,6 +478,10 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
 
     if (! temp.overwriteTargetFileWithTemporary())
         return CliResult::runtime ("cannot write '" + options.outputPath + "': renaming the finished file failed");
+
+    // Players and editors go by the extension: a WAV named .mp3 or .flac may be refused or misread.
+    if (! outputFile.hasFileExtension ("wav"))
+        warnings.add ("'" + options.outputPath + "' does not end in .wav; it was written as a WAV file all the same");
 
     if (input.isShorterThanClaimed())
         warnings.add ("'" + options.inputPath + "' is shorter than its header says: rendered " +

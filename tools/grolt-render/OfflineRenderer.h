@@ -32,11 +32,15 @@ public:
     /** Writes --save-preset and --save-state, each through a temporary file. */
     CliResult saveOutputs();
 
+    /** Reads --midi and checks what its program changes need, as render would; lets a batch
+        refuse these before its first file. */
+    CliResult checkMidi();
+
     /** Checks the files, renders and writes OUTPUT. */
     CliResult render (const ProgressCallback& progress = {});
 
     /** Things the run did not do that the user may have expected (program changes with no
-        preset to select); main prints them. */
+        preset to select, a WAV file under another extension); main prints them. */
     const juce::StringArray& getWarnings() const noexcept { return warnings; }
 
     /** The parameter id closest to a mistyped one (edit distance), for "did you mean". */
@@ -47,6 +51,8 @@ private:
     CliResult loadState();
     CliResult loadMidi (double sampleRate);
     CliResult loadMidiPrograms();
+    bool programChangesAct() const;
+    CliResult missingMidiProgramsFolder() const;
     CliResult checkWritable (const juce::String& path, juce::File& fileToWrite) const;
     CliResult applySetting (const juce::String& id, const juce::String& valueText);
 

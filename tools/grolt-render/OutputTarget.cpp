@@ -93,7 +93,16 @@ CliResult OutputTarget::checkStillReplaceable (const juce::File& fileToWrite, co
 
 bool OutputTarget::isSameFile (const juce::File& a, const juce::File& b)
 {
-    struct stat infoA, infoB;
-    return stat (a.getFullPathName().toRawUTF8(), &infoA) == 0 && stat (b.getFullPathName().toRawUTF8(), &infoB) == 0 &&
-           infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    const auto idA = identify (a);
+    return idA.has_value() && idA == identify (b);
+}
+
+std::optional<OutputTarget::FileId> OutputTarget::identify (const juce::File& file)
+{
+    struct stat info;
+
+    if (stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt;
+
+    return FileId { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
 }

@@ -2,6 +2,9 @@
 
 #include "RenderOptions.h"
 
+#include <optional>
+#include <utility>
+
 /** Which file grolt-render may replace when asked to write a path, and whether it may.
 
     Only a new name, or a regular file with --force, is ever replaced: renaming a finished file
@@ -24,4 +27,9 @@ public:
 
     /** True when both paths exist and name the same file (through links, or hard links). */
     static bool isSameFile (const juce::File& a, const juce::File& b);
+
+    /** The device and inode of the file a path leads to (through links); none when it does not
+        exist. Equal for two paths exactly when isSameFile holds. */
+    using FileId = std::pair<juce::uint64, juce::uint64>;
+    static std::optional<FileId> identify (const juce::File& file);
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 CliResult argumentsFromCommandLine (int argc, const char* const* argv, juce::StringArray& arguments)
 {
@@ -44,13 +45,17 @@ juce::String getRenderUsage()
 {
     // The usage lines in the form help2man makes the manual page's synopsis of.
     return "Usage: grolt-render [options] INPUT OUTPUT\n"
+           "  or:  grolt-render [options] INPUT... -o DIR\n"
            "  or:  grolt-render --list-params\n"
            "  or:  grolt-render [options] --save-preset FILE | --save-state FILE   (no audio)\n"
            "  or:  grolt-render --help | --version\n"
            "\n"
-           "Runs an audio file (WAV, AIFF, FLAC or Ogg) through Grolt as a host would and writes a WAV.\n"
+           "Runs audio files (WAV, AIFF, FLAC or Ogg) through Grolt as a host would and writes WAV files.\n"
            "\n"
            "Options:\n"
+           "  -o, --output-dir DIR  render every INPUT with the same options into DIR (an existing\n"
+           "                        folder) as its base name with .wav; inputs whose names would\n"
+           "                        clash are refused; a file that fails does not stop the others\n"
            "  --set ID=VALUE        plain value in the parameter's own unit (drive=50, lowpassFreq=8000,\n"
            "                        filterType=1, lfoWaveform=3, dry=-48); repeatable; applied in order\n"
            "  --preset FILE         load the \"PARAMS\" element of a preset file before any --set\n"
@@ -60,18 +65,68 @@ juce::String getRenderUsage()
            "                        .pmpreset of DIR and its subfolders in name order, from 0);\n"
            "                        needed when the MIDI file changes programs and the state\n"
            "                        enables program changes\n"
-           "  --save-preset FILE    write the resulting settings as a preset file\n"
-           "  --save-state FILE     write the resulting host state (binary)\n"
+           "  --save-preset FILE    write the resulting settings as a preset file (one INPUT at most)\n"
+           "  --save-state FILE     write the resulting host state (binary) (one INPUT at most)\n"
            "  --block-size N        host block size, 1..65536 (default 512)\n"
            "  --tempo BPM           host tempo (default 120); --time-signature N/D (default 4/4)\n"
            "  --start-ppq P         musical position of the first sample (default 0)\n"
            "  --stopped             transport reported as not playing (default: playing)\n"
            "  --format f32|s24|s16  output WAV sample format (default f32)\n"
-           "  --force               overwrite an existing OUTPUT (only a regular file, or the\n"
+           "  --force               overwrite existing outputs (only a regular file, or the\n"
            "                        regular file a symbolic link points to)\n"
            "  --quiet               no progress bar\n"
            "\n"
-           "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for usage errors.\n";
+           "The output is always a WAV file: an OUTPUT not named .wav is written all the same, with a warning.\n"
+           "\n"
+           "Exit status: 0 on success, 1 when a file cannot be read or written (in a batch: any file),\n"
+           "2 for usage errors (found before anything is rendered).\n";
+}
+
+namespace
+{
+    /** Names each input's output in the batch's folder, refusing what a batch cannot do. */
+    CliResult planBatch (const juce::StringArray& inputs, RenderOptions& options)
+    {
+        if (inputs.isEmpty())
+            return CliResult::usage ("--output-dir needs INPUT files to render into it");
+
+        // Each file would end with settings of its own (MIDI changes them): which to save is no
+        // clear choice, so a batch saves none.
+        if (inputs.size() > 1 && (options.savePresetPath.isNotEmpty() || options.saveStatePath.isNotEmpty()))
+        {
+            const juce::String option = options.savePresetPath.isNotEmpty() ? "--save-preset" : "--save-state";
+            return CliResult::usage (option + " takes a single INPUT; save the settings in a run of their own");
+        }
+
+        // Keyed ignoring case: on a FAT or exFAT drive "Kick.wav" and "kick.wav" are one file.
+        std::map<juce::String, int> firstWithName;
+        const auto cwd = juce::File::getCurrentWorkingDirectory();
+
+        for (int i = 0; i < inputs.size(); ++i)
+        {
+            const auto file = cwd.getChildFile (inputs[i]);
+            auto base = file.getFileNameWithoutExtension();
+
+            if (base.isEmpty()) // ".wav": a hidden file named only by its extension
+                base = file.getFileName();
+
+            const auto output = juce::File::addTrailingSeparator (options.outputFolderPath) + base + ".wav";
+            const auto [it, isNew] = firstWithName.emplace (base.toLowerCase() + ".wav", i);
+
+            if (! isNew && inputs[it->second] == inputs[i])
+                return CliResult::usage ("'" + inputs[i] + "' is given twice; each INPUT is rendered once");
+
+            if (! isNew)
+                return CliResult::usage ("'" + inputs[it->second] + "' and '" + inputs[i] +
+                                         "' would both be written as '" + options.batchOutputs[it->second] +
+                                         "'; render them into different folders");
+
+            options.batchInputs.add (inputs[i]);
+            options.batchOutputs.add (output);
+        }
+
+        return CliResult::ok();
+    }
 }
 
 CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& options)
@@ -151,18 +206,19 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
                                            value.fromFirstOccurrenceOf ("=", false, false).trim());
         }
         else if (name == "--preset" || name == "--save-preset" || name == "--state" || name == "--save-state" ||
-                 name == "--midi" || name == "--midi-programs")
+                 name == "--midi" || name == "--midi-programs" || name == "--output-dir" || name == "-o")
         {
             if (! takeValue (value) || value.isEmpty())
                 return missing();
 
             // clang-format off
-            auto& target = name == "--preset"      ? options.presetPath
-                         : name == "--save-preset" ? options.savePresetPath
-                         : name == "--state"       ? options.statePath
-                         : name == "--save-state"  ? options.saveStatePath
-                         : name == "--midi"        ? options.midiPath
-                                                   : options.midiProgramsPath;
+            auto& target = name == "--preset"        ? options.presetPath
+                         : name == "--save-preset"   ? options.savePresetPath
+                         : name == "--state"         ? options.statePath
+                         : name == "--save-state"    ? options.saveStatePath
+                         : name == "--midi"          ? options.midiPath
+                         : name == "--midi-programs" ? options.midiProgramsPath
+                                                     : options.outputFolderPath; // -o, --output-dir
             // clang-format on
             target = value;
         }
@@ -256,6 +312,9 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
     options.mode = RenderOptions::Mode::Render;
     const bool savesSomething = options.savePresetPath.isNotEmpty() || options.saveStatePath.isNotEmpty();
 
+    if (options.isBatch())
+        return planBatch (positional, options);
+
     if (positional.isEmpty() && savesSomething)
     {
         if (options.midiPath.isNotEmpty() || options.midiProgramsPath.isNotEmpty())
@@ -266,8 +325,9 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
     }
 
     if (positional.size() != 2)
-        return CliResult::usage (positional.size() < 2 ? "expected INPUT and OUTPUT files (see --help)"
-                                                       : "too many arguments: expected INPUT and OUTPUT only");
+        return CliResult::usage (positional.size() < 2
+                                     ? "expected INPUT and OUTPUT files (see --help)"
+                                     : "too many arguments: expected INPUT and OUTPUT, or INPUT... -o DIR");
 
     options.inputPath = positional[0];
     options.outputPath = positional[1];

@@ -23,7 +23,11 @@ struct RenderOptions
     };
 
     Mode mode = Mode::Render;
-    juce::String inputPath, outputPath;
+    juce::String inputPath, outputPath; // the one file rendered (in a batch, set per file by forFile)
+
+    // A batch (INPUT... --output-dir DIR): each input is written to DIR as its base name + ".wav".
+    juce::String outputFolderPath;
+    juce::StringArray batchInputs, batchOutputs; // the same size, in command-line order
     juce::String presetPath, savePresetPath, statePath, saveStatePath, midiPath;
     juce::String midiProgramsPath;                               // the folder whose presets MIDI program changes select
     std::vector<std::pair<juce::String, juce::String>> settings; // id, value text, in command-line order
@@ -35,8 +39,22 @@ struct RenderOptions
     SampleFormat format = SampleFormat::Float32;
     bool force = false;
 
-    bool rendersAudio() const noexcept { return inputPath.isNotEmpty(); }
     bool quiet = false;
+
+    bool isBatch() const noexcept { return outputFolderPath.isNotEmpty(); }
+    bool rendersAudio() const noexcept { return inputPath.isNotEmpty() || isBatch(); }
+
+    /** These options for the batch's index-th file alone, as a single run of it would be given. */
+    RenderOptions forFile (int index) const
+    {
+        auto single = *this;
+        single.inputPath = batchInputs[index];
+        single.outputPath = batchOutputs[index];
+        single.outputFolderPath = {};
+        single.batchInputs.clear();
+        single.batchOutputs.clear();
+        return single;
+    }
 
     int bitsPerSample() const noexcept
     {
@@ -60,7 +78,8 @@ struct CliResult
     classes must never see malformed bytes). */
 CliResult argumentsFromCommandLine (int argc, const char* const* argv, juce::StringArray& arguments);
 
-/** Parses the arguments (without the program name) into options. */
+/** Parses the arguments (without the program name) into options. A batch whose inputs would
+    give the same output name (compared ignoring case, as some file systems do) is a usage error. */
 CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& options);
 
 /** Parses a whole decimal number; false for anything else ("", "12abc", "nan", "inf"). */
