@@ -6,8 +6,10 @@
 // the processing lock that the host holds while it loads a preset, so a request made inside the
 // load would wait for ever; here it is counted as a failure instead. A hang elsewhere fails the
 // test when a generous deadline passes. The plugin's JUCE assertions go to its standard error,
-// which the test reads back.
+// which the test reads back. Where Ardour is installed, its headless session goes through the
+// same choices with the plugin as it is built.
 
+#include "support/RunProcess.h"
 #include "support/TempFolder.h"
 
 #include <juce_core/juce_core.h>
@@ -659,3 +661,74 @@ INSTANTIATE_TEST_SUITE_P (EditorUses, Vst3HostThreads,
                                              Case { "shown", EditorUse::shown },
                                              Case { "shownClosed", EditorUse::shownClosed }),
                           [] (const ::testing::TestParamInfo<Case>& p) { return std::string (p.param.name); });
+
+// Ardour itself, headless (its Lua session program, with the plugin's message thread its own):
+// every factory preset chosen from the host's list, several times over, as the preset box does.
+TEST (ArdourHeadless, ChoosesEveryFactoryPresetWithoutHangingOrAsserting)
+{
+    const juce::File lua ("/usr/bin/ardour7-lua"), scanner ("/usr/lib/ardour7/ardour-vst3-scanner");
+
+    if (! lua.existsAsFile() || ! scanner.existsAsFile())
+        GTEST_SKIP() << "Ardour 7 is not installed";
+
+    // A home where Ardour finds the plugin, its presets and (made by Ardour's scanner) its cache.
+    TempFolder tmp;
+    const auto home = tmp.file ("home");
+    const auto bundle = home.getChildFile (".vst3/Grolt.vst3");
+    ASSERT_TRUE (bundle.getParentDirectory().createDirectory());
+    ASSERT_TRUE (juce::File (GROLT_VST3_BUNDLE_PATH).copyDirectoryTo (bundle));
+    ASSERT_TRUE (juce::File (GROLT_VST3_PRESETS_DIR).copyDirectoryTo (home.getChildFile (".vst3/presets/Pelmor/Grolt")));
+
+    const auto inHome = [&] (juce::StringArray command)
+    {
+        command.insert (0, "HOME=" + home.getFullPathName());
+        command.insert (0, "env");
+        return runprocess::run (command);
+    };
+
+    // Ardour takes its cache for stale when the module is newer, and the scanner dates the cache
+    // by the module to the whole second: a copy made within the last second would not be listed.
+    const auto module = bundle.getChildFile ("Contents/x86_64-linux/Grolt.so");
+    ASSERT_TRUE (module.setLastModificationTime (juce::Time ((juce::Time::currentTimeMillis() / 1000 - 3600) * 1000)));
+
+    const auto scan = inHome ({ "LD_LIBRARY_PATH=/usr/lib/ardour7", "timeout", "60", scanner.getFullPathName(), "-f", "-q",
+                                bundle.getFullPathName() });
+    ASSERT_EQ (scan.exitCode, 0) << scan.output;
+
+    juce::String labels;
+    for (const auto& preset : factoryPresets())
+        labels << "  \"" << preset.name << "\",\n";
+
+    const auto script = tmp.file ("presets.lua");
+    const auto text = juce::String (R"lua(io.stdout:setvbuf ("no")
+local labels = {
+)lua") + labels + R"lua(}
+AudioEngine:set_backend ("None (Dummy)", "", "")
+local s = create_session (")lua" + tmp.file ("session").getFullPathName() + R"lua(", "session", 48000)
+assert (s, "no session")
+local track = s:new_audio_track (2, 2, nil, 1, "t", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
+local proc = ARDOUR.LuaAPI.new_plugin (s, "Grolt", ARDOUR.PluginType.VST3, "")
+assert (not proc:isnil (), "no Grolt")
+track:add_processor_by_index (proc, 0, nil, true)
+local plug = proc:to_insert ():plugin (0)
+print ("choosing")
+for round = 1, 5 do
+  for _, label in ipairs (labels) do
+    local preset = plug:preset_by_label (label)
+    assert (preset, "not listed: " .. label)
+    assert (plug:load_preset (preset), "not loaded: " .. label)
+  end
+end
+print ("chosen")
+close_session ()
+)lua";
+    ASSERT_TRUE (script.replaceWithText (text));
+
+    // A hang ends by the timeout, as exit status 124.
+    const auto run = inHome ({ "timeout", "240", lua.getFullPathName(), script.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+
+    const auto chosen = run.output.fromFirstOccurrenceOf ("choosing", false, false).upToFirstOccurrenceOf ("chosen", false, false);
+    EXPECT_TRUE (run.output.contains ("chosen")) << run.output;
+    EXPECT_FALSE (chosen.contains ("JUCE Assertion failure")) << chosen;
+}
