@@ -39,6 +39,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #undef GetPluginFactory
@@ -76,7 +77,7 @@ namespace
         restart requests too, or, when told to defer them, later, from JUCE's message loop, never
         inside the host call that caused them. Other interfaces of the host's handler (setDirty and
         the like) are the host's own. */
-    class DeferringComponentHandler final : public RefCounted<Vst::IComponentHandler>, private juce::AsyncUpdater
+    class DeferringComponentHandler final : public RefCounted<Vst::IComponentHandler>
     {
     public:
         DeferringComponentHandler (Vst::IComponentHandler* hostHandler, bool deferRestarts)
@@ -85,11 +86,7 @@ namespace
             host->addRef();
         }
 
-        ~DeferringComponentHandler() override
-        {
-            cancelPendingUpdate();
-            detach();
-        }
+        ~DeferringComponentHandler() override { detach(); }
 
         /** Forgets the host's handler: nothing more reaches it, pending restarts included. */
         void detach()
@@ -149,10 +146,20 @@ namespace
                 return held ? held.get()->restartComponent (flags) : kResultFalse;
             }
 
-            if (flags != 0)
+            if (flags == 0)
+                return kResultOk;
+
+            pendingFlags.fetch_or (flags);
+
+            // One delivery on its way at a time; it keeps this object alive until it has run, so
+            // the host letting go of the controller meanwhile is safe.
+            if (! posted.exchange (true))
             {
-                pendingFlags.fetch_or (flags);
-                triggerAsyncUpdate();
+                addRef();
+                std::shared_ptr<DeferringComponentHandler> self (this, [] (DeferringComponentHandler* h) { h->release(); });
+
+                if (! juce::MessageManager::callAsync ([self] { self->deliver(); }))
+                    posted.store (false);
             }
 
             return kResultOk;
@@ -189,8 +196,10 @@ namespace
             return Held (host);
         }
 
-        void handleAsyncUpdate() override
+        void deliver()
         {
+            posted.store (false);
+
             if (const auto flags = pendingFlags.exchange (0); flags != 0)
                 if (auto held = take())
                     held.get()->restartComponent (flags);
@@ -200,6 +209,7 @@ namespace
         Vst::IComponentHandler* host;
         const bool deferring;
         std::atomic<int32> pendingFlags { 0 };
+        std::atomic<bool> posted { false };
     };
 
     /** JUCE's edit controller as the host sees it: every call goes straight to JUCE's, but the
