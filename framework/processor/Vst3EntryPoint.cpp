@@ -393,6 +393,8 @@ namespace
     }
 }
 
+extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory();
+
 extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {
     const std::lock_guard<std::mutex> hold (factoryMutex);
