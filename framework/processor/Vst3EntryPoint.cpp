@@ -39,6 +39,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -212,6 +213,146 @@ namespace
         std::atomic<bool> posted { false };
     };
 
+    /** The editor's view as the host sees it. JUCE's view builds the whole editor when it is
+        made, on the host's thread under the message manager's lock, yet hosts make views only to
+        ask whether there is an editor (Ardour does, again and again): so JUCE's is made at the
+        first question that needs it, and a view asked nothing else builds nothing. JUCE's view
+        talks to the host's frame through ours, which names this view to the host. */
+    class LazyView final : public RefCounted<IPlugView>
+    {
+    public:
+        LazyView (Vst::IEditController* controllerToUse, std::shared_ptr<std::atomic<int>> liveViewsToUse)
+            : controller (controllerToUse), liveViews (std::move (liveViewsToUse))
+        {
+            controller->addRef();
+        }
+
+        ~LazyView() override
+        {
+            if (juceView != nullptr)
+            {
+                juceView->release();
+                --*liveViews;
+            }
+
+            if (hostFrame != nullptr)
+                hostFrame->release();
+
+            controller->release();
+        }
+
+        tresult PLUGIN_API queryInterface (const TUID queried, void** obj) override
+        {
+            if (is (queried, FUnknown_iid) || is (queried, IPlugView_iid))
+            {
+                addRef();
+                *obj = static_cast<IPlugView*> (this);
+                return kResultOk;
+            }
+
+            if (auto* view = made())
+                return view->queryInterface (queried, obj);
+
+            *obj = nullptr;
+            return kNoInterface;
+        }
+
+        tresult PLUGIN_API isPlatformTypeSupported (FIDString type) override
+        {
+            if (juceView != nullptr)
+                return juceView->isPlatformTypeSupported (type);
+
+            return type != nullptr && std::strcmp (type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+        }
+
+        // clang-format off
+        tresult PLUGIN_API attached (void* parent, FIDString type) override        { auto* v = made(); return v != nullptr ? v->attached (parent, type) : kResultFalse; }
+        tresult PLUGIN_API removed() override                                     { return juceView != nullptr ? juceView->removed() : kResultOk; }
+        tresult PLUGIN_API onWheel (float distance) override                      { auto* v = made(); return v != nullptr ? v->onWheel (distance) : kResultFalse; }
+        tresult PLUGIN_API onKeyDown (char16 key, int16 code, int16 mods) override { auto* v = made(); return v != nullptr ? v->onKeyDown (key, code, mods) : kResultFalse; }
+        tresult PLUGIN_API onKeyUp (char16 key, int16 code, int16 mods) override   { auto* v = made(); return v != nullptr ? v->onKeyUp (key, code, mods) : kResultFalse; }
+        tresult PLUGIN_API getSize (ViewRect* size) override                      { auto* v = made(); return v != nullptr ? v->getSize (size) : kResultFalse; }
+        tresult PLUGIN_API onSize (ViewRect* newSize) override                    { auto* v = made(); return v != nullptr ? v->onSize (newSize) : kResultFalse; }
+        tresult PLUGIN_API onFocus (TBool state) override                         { auto* v = made(); return v != nullptr ? v->onFocus (state) : kResultFalse; }
+        tresult PLUGIN_API canResize() override                                   { auto* v = made(); return v != nullptr ? v->canResize() : kResultFalse; }
+        tresult PLUGIN_API checkSizeConstraint (ViewRect* rect) override          { auto* v = made(); return v != nullptr ? v->checkSizeConstraint (rect) : kResultFalse; }
+        // clang-format on
+
+        tresult PLUGIN_API setFrame (IPlugFrame* frame) override
+        {
+            if (frame != nullptr)
+                frame->addRef();
+
+            if (hostFrame != nullptr)
+                hostFrame->release();
+
+            hostFrame = frame;
+            return juceView != nullptr ? juceView->setFrame (frame != nullptr ? &frameForJuce : nullptr) : kResultTrue;
+        }
+
+    private:
+        /** The frame JUCE's view sees: the host's, with this view named in its requests. */
+        class Frame final : public IPlugFrame
+        {
+        public:
+            explicit Frame (LazyView& v) : owner (v) {}
+
+            tresult PLUGIN_API queryInterface (const TUID queried, void** obj) override
+            {
+                if (is (queried, FUnknown_iid) || is (queried, IPlugFrame_iid))
+                {
+                    *obj = static_cast<IPlugFrame*> (this);
+                    return kResultOk;
+                }
+
+                if (owner.hostFrame != nullptr)
+                    return owner.hostFrame->queryInterface (queried, obj);
+
+                *obj = nullptr;
+                return kNoInterface;
+            }
+
+            // Lives as long as its view, which holds JUCE's.
+            uint32 PLUGIN_API addRef() override { return owner.addRef(); }
+            uint32 PLUGIN_API release() override { return owner.release(); }
+
+            tresult PLUGIN_API resizeView (IPlugView*, ViewRect* newSize) override
+            {
+                return owner.hostFrame != nullptr ? owner.hostFrame->resizeView (&owner, newSize) : kResultFalse;
+            }
+
+        private:
+            LazyView& owner;
+        };
+
+        /** JUCE's view, made now if it is not yet; null when JUCE makes none. */
+        IPlugView* made()
+        {
+            if (juceView == nullptr && ! madeOnce)
+            {
+                madeOnce = true;
+                juceView = controller->createView (Vst::ViewType::kEditor);
+
+                if (juceView != nullptr)
+                {
+                    ++*liveViews;
+
+                    if (hostFrame != nullptr)
+                        juceView->setFrame (&frameForJuce);
+                }
+            }
+
+            return juceView;
+        }
+
+        Vst::IEditController* controller;
+        std::shared_ptr<std::atomic<int>> liveViews;
+        IPlugView* juceView = nullptr;
+        IPlugFrame* hostFrame = nullptr;
+        Frame frameForJuce { *this };
+        bool madeOnce = false;
+    };
+
     /** JUCE's edit controller as the host sees it: every call goes straight to JUCE's, but the
         component handler the host gives is wrapped first. Interfaces other than IEditController
         are JUCE's controller's own. */
@@ -272,8 +413,16 @@ namespace
         Vst::ParamValue PLUGIN_API plainParamToNormalized (Vst::ParamID id, Vst::ParamValue v) override         { return juce->plainParamToNormalized (id, v); }
         Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID id) override                { return juce->getParamNormalized (id); }
         tresult PLUGIN_API setParamNormalized (Vst::ParamID id, Vst::ParamValue v) override     { return juce->setParamNormalized (id, v); }
-        IPlugView* PLUGIN_API createView (FIDString name) override                              { return juce->createView (name); }
         // clang-format on
+
+        IPlugView* PLUGIN_API createView (FIDString name) override
+        {
+            // One editor at a time, as JUCE's controller allows.
+            if (name == nullptr || std::strcmp (name, Vst::ViewType::kEditor) != 0 || liveViews->load() > 0)
+                return juce->createView (name);
+
+            return new LazyView (juce, liveViews);
+        }
 
     private:
         /** Whether the host, by the name it gives, is Ardour or one built from it. */
@@ -305,6 +454,9 @@ namespace
         Vst::IEditController* juce;
         DeferringComponentHandler* handler = nullptr;
         bool deferRestarts = false;
+        // JUCE's views made for this controller's lazy ones; shared, as a view may outlive us.
+        std::shared_ptr<std::atomic<int>> liveViews = std::make_shared<std::atomic<int>> (0);
+
     };
 
     /** JUCE's factory, making the edit controller ours. */
