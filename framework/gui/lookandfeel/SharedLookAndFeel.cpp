@@ -5,7 +5,7 @@ namespace mirvak
 
 SharedLookAndFeel::SharedLookAndFeel() : lookAndFeel (std::make_unique<MirvakLookAndFeel>())
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
@@ -16,7 +16,7 @@ SharedLookAndFeel::SharedLookAndFeel() : lookAndFeel (std::make_unique<MirvakLoo
 
 SharedLookAndFeel::~SharedLookAndFeel()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

@@ -49,7 +49,7 @@ ShownMenus::Opening::Opening (juce::Component& openerToUse)
       outer (currentOpening()),
       modalsBefore (juce::ModalComponentManager::getInstance()->getNumModalComponents())
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     currentOpening() = this;
 }
 
@@ -68,7 +68,7 @@ ShownMenus::Opening::~Opening()
 
 void ShownMenus::menuWindowPrepared (juce::Component& window)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     juce::Component* opener = nullptr;
 
@@ -90,7 +90,7 @@ void ShownMenus::menuWindowPrepared (juce::Component& window)
 
 bool ShownMenus::anyOpenedWithin (const juce::Component& component)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     for (const auto& m : liveMenus())
         if (auto* opener = m.opener.getComponent())

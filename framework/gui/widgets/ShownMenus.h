@@ -7,7 +7,9 @@ namespace mirvak
 
 /** The pop-up menus showing and the components that opened them, so that an editor can close the
     menus it opened and leave those of another editor in the same host alone: JUCE can only
-    dismiss every menu of the process at once. Message thread only.
+    dismiss every menu of the process at once. Message thread only, or a thread holding the
+    message manager's lock: JUCE's VST3 wrapper on Linux builds and deletes editors on the host's
+    thread under that lock before the host's run loop drives JUCE's messages.
 
     The framework's look and feel reports every menu window it prepares (menuWindowPrepared);
     code that shows a menu says which component opens it with an Opening around the call, and a
