@@ -24,6 +24,15 @@ namespace
         HostWriteScope() noexcept { ++hostWriteDepth; }
         ~HostWriteScope() { --hostWriteDepth; }
     };
+
+    // Depth of processBlock calls on this thread (the host's audio thread while it is nonzero).
+    thread_local int processDepth __attribute__ ((tls_model ("initial-exec"))) = 0;
+
+    struct ProcessScope
+    {
+        ProcessScope() noexcept { ++processDepth; }
+        ~ProcessScope() { --processDepth; }
+    };
 }
 
 PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
@@ -169,6 +178,8 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    const ProcessScope processing;
+
     // Left on for the calling thread on purpose: the audio thread stays denormal-free.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
 
@@ -186,6 +197,10 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     if (isMidiEnabled())
         processMidi (midi);
+
+    // What MIDI changed reaches an LV2 host with this block's output.
+    if (reportsOnlyFromAudioThread())
+        flushPendingReports();
 
     processAudio (buffer, midi);
 }
@@ -291,6 +306,9 @@ bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
     if (root == nullptr || root->getTagName() != getName())
         return false;
 
+    // The values it sets are reported once, all together, when it is done (finishRestore).
+    ++restoresInProgress;
+
     // A host's preset is a preset, not an instance: choosing one in the host's menu must not
     // turn MIDI off, forget learnt controllers or clear the freezer.
     const bool presetOnly = readXmlBool (*root, "hostPreset");
@@ -340,7 +358,31 @@ bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
         triggerAsyncUpdate();
     }
 
+    // Off the message thread a VST3 wrapper drops what is reported while the host's restore is
+    // under way, and an LV2 wrapper what comes while its audio thread applies a host's write; a
+    // host may also have written values meanwhile. So every restored value is reported again
+    // afterwards, from where the wrapper takes reports: the host and the plugin agree on all of
+    // them, whatever the host did before.
+    finishRestore (! onMessageThread || reportsOnlyFromAudioThread());
     return true;
+}
+
+void PluginProcessor::finishRestore (bool reportEveryValue) noexcept
+{
+    if (reportEveryValue)
+    {
+        for (size_t i = 0; i < hostParameters.size(); ++i)
+            pendingReports[i].store (true);
+
+        anyPendingReport.store (true);
+    }
+
+    --restoresInProgress;
+
+    // The VST3 timer reports within 30 ms; an LV2 host hears them with the next block. On the
+    // message thread, what the restore changed goes now, as before.
+    if (! reportEveryValue && juce::MessageManager::existsAndIsCurrentThread())
+        flushPendingReports();
 }
 
 void PluginProcessor::restoreCurrentPresets (const juce::XmlElement& root)
@@ -421,7 +463,9 @@ void PluginProcessor::paramValueChanged (Param* param, double value, double norm
 
         if (getHostParameter (index) != nullptr)
         {
-            if (hostWriteDepth > 0 || (reportsOnlyFromMessageThread() && ! juce::MessageManager::existsAndIsCurrentThread()))
+            if (hostWriteDepth > 0 || restoresInProgress.load() > 0
+                || (reportsOnlyFromMessageThread() && ! juce::MessageManager::existsAndIsCurrentThread())
+                || (reportsOnlyFromAudioThread() && processDepth == 0))
             {
                 pendingReports[(size_t) index].store (true);
                 anyPendingReport.store (true);
@@ -438,7 +482,8 @@ void PluginProcessor::paramValueChanged (Param* param, double value, double norm
 
 void PluginProcessor::flushPendingReports()
 {
-    if (! anyPendingReport.exchange (false))
+    // A restore on another thread is still setting values: they are reported once it is done.
+    if (restoresInProgress.load() > 0 || ! anyPendingReport.exchange (false))
         return;
 
     for (size_t i = 0; i < hostParameters.size(); ++i)
@@ -483,6 +528,11 @@ void PluginProcessor::reportToHost (size_t index, float normalisedValue)
 bool PluginProcessor::reportsOnlyFromMessageThread() const noexcept
 {
     return wrapperType == wrapperType_VST3 || behaviourWrapper == wrapperType_VST3;
+}
+
+bool PluginProcessor::reportsOnlyFromAudioThread() const noexcept
+{
+    return wrapperType == wrapperType_LV2 || behaviourWrapper == wrapperType_LV2;
 }
 
 void PluginProcessor::handleAsyncUpdate()

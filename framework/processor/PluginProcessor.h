@@ -232,6 +232,11 @@ protected:
         changes of a block) many a host, JUCE's own among them, only passes them on. */
     bool reportsOnlyFromMessageThread() const noexcept;
 
+    /** True for hosts that must hear of the plugin's own changes from processBlock only: an LV2
+        wrapper drops reports that come from another thread while its audio thread applies a
+        host's write, and sends what it hears only with a block's output anyway. */
+    bool reportsOnlyFromAudioThread() const noexcept;
+
     ParamSet params { "PARAMS" };
 
     ABStates abStates; // before the undo history, whose switches refer to it
@@ -258,6 +263,10 @@ private:
     // initialisation, so marking and flushing never allocate.
     std::unique_ptr<std::atomic<bool>[]> pendingReports;
     std::atomic<bool> anyPendingReport { false };
+
+    // Restores setting values right now (on any thread): their changes wait, then go together.
+    std::atomic<int> restoresInProgress { 0 };
+    void finishRestore (bool reportEveryValue) noexcept;
 
     // Where the host plays reports back to the plugin as writes of its own (VST3), the values of
     // the last few reports per host parameter, newest first, whose echoes are awaited: a write

@@ -1,12 +1,14 @@
 #include "framework/params/ParamBool.h"
 #include "framework/params/ParamFloat.h"
 #include "framework/processor/PluginProcessor.h"
+#include "support/MessagePump.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace mirvak;
 
@@ -345,4 +347,75 @@ TEST (PluginProcessor, InfoTextAndInfoXml)
     EXPECT_EQ (info->getTagName(), "Grolt");
     EXPECT_EQ (info->getStringAttribute ("company"), "Pelmor");
     EXPECT_EQ (info->getStringAttribute ("version"), "1.1.0");
+}
+
+// A host write the plugin rounds (to its 0.1 dB step) leaves the host's view beside the value;
+// a restore that does not change the value would leave it there. Where wrappers drop reports
+// during a restore (VST3 off the message thread) or take them only with a block (LV2), every
+// restored value is reported once the restore is done, so the host and the plugin agree.
+TEST (PluginProcessor, AfterARestoreTheHostHearsEveryRestoredValue)
+{
+    struct Case
+    {
+        const char* name;
+        juce::AudioProcessor::WrapperType wrapper;
+        bool fromAnotherThread;
+    };
+
+    const Case cases[] = {
+        { "LV2, restored on the message thread: with the next block", juce::AudioProcessor::wrapperType_LV2, false },
+        { "LV2, restored on another thread: with the next block", juce::AudioProcessor::wrapperType_LV2, true },
+        { "VST3, restored on another thread: from the message thread", juce::AudioProcessor::wrapperType_VST3, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestProcessor p;
+        p.setWrapperTypeForBehaviour (c.wrapper);
+        p.initialise();
+        p.gain->setValue (-10.0, ChangeSource::Restore, nullptr);
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+
+        HostSide host;
+        p.addListener (&host);
+        auto* hostGain = p.getParameters()[0];
+        const auto rounded = (float) p.gain->convertToNormalised (-10.02); // the plugin keeps -10.0
+        hostGain->setValue (rounded);
+        ASSERT_NEAR (p.gain->getValue(), -10.0, 1e-9);
+
+        juce::AudioBuffer<float> block (2, 16);
+        juce::MidiBuffer midi;
+        p.processBlock (block, midi);
+        messagepump::drain();
+        host.reports.clear();
+
+        if (c.fromAnotherThread)
+            std::thread ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
+        else
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+        const auto heard = [&]
+        {
+            for (const auto& [index, value] : host.reports)
+                if (index == 0 && std::abs (value - (float) p.gain->convertToNormalised (-10.0)) < 1e-6f)
+                    return true;
+
+            return false;
+        };
+
+        if (c.wrapper == juce::AudioProcessor::wrapperType_LV2)
+        {
+            EXPECT_FALSE (heard()); // an LV2 wrapper takes reports with a block only
+            p.processBlock (block, midi);
+            EXPECT_TRUE (heard());
+        }
+        else
+        {
+            EXPECT_TRUE (messagepump::until (heard));
+        }
+
+        p.removeListener (&host);
+    }
 }
