@@ -19,6 +19,8 @@ namespace
     // (see ListenerArray.cpp).
     thread_local int hostWriteDepth __attribute__ ((tls_model ("initial-exec"))) = 0;
 
+    thread_local PluginProcessor* lastConstructed = nullptr;
+
     struct HostWriteScope
     {
         HostWriteScope() noexcept { ++hostWriteDepth; }
@@ -43,6 +45,12 @@ PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
     midiMapper = std::make_unique<ParamsMidiMapper> (params);
     frozenManager = std::make_unique<FrozenPresetStateManager> (params);
     preferencesManager = std::make_unique<PreferencesStateManager>();
+    lastConstructed = this;
+}
+
+PluginProcessor* PluginProcessor::getLastConstructedOnThisThread() noexcept
+{
+    return lastConstructed;
 }
 
 juce::PropertiesFile::Options PluginProcessor::getPropertiesFileOptions() const
@@ -52,6 +60,9 @@ juce::PropertiesFile::Options PluginProcessor::getPropertiesFileOptions() const
 
 PluginProcessor::~PluginProcessor()
 {
+    if (lastConstructed == this)
+        lastConstructed = nullptr;
+
     lockMessageThreadForTeardown();
     stopTimer();
     cancelPendingUpdate();

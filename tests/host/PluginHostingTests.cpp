@@ -270,9 +270,44 @@ TEST_P (HostedPlugin, ShowsTheParametersAndTakesAutomation)
 
 TEST_P (HostedPlugin, ReportsItsOwnChangesToTheHost)
 {
+    // An LV2 host owns its control ports: it hears the plugin's own changes from the editor,
+    // which writes them to the ports as a host's generic controls would.
+    if (! isVst3() && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display for the LV2 editor";
+
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 256);
+
+    const auto openEditor = [this] (juce::AudioPluginInstance& instance)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> opened;
+
+        if (! isVst3())
+        {
+            opened.reset (instance.createEditorIfNeeded());
+
+            if (opened != nullptr)
+            {
+                opened->addToDesktop (0);
+                opened->setVisible (true);
+            }
+        }
+
+        return opened;
+    };
+    const auto closeEditor = [] (juce::AudioPluginInstance& instance, std::unique_ptr<juce::AudioProcessorEditor>& opened)
+    {
+        if (opened == nullptr)
+            return;
+
+        settleHostedEditor (*opened);
+        instance.editorBeingDeleted (opened.get());
+        opened.reset();
+    };
+
+    auto editor = openEditor (*plugin);
+    ASSERT_EQ (editor == nullptr, isVst3());
     auto* dry = findParam (*plugin, "Dry");
     auto* wet = findParam (*plugin, "Wet");
     auto* link = findParam (*plugin, "Dry Wet Link");
@@ -369,18 +404,20 @@ TEST_P (HostedPlugin, ReportsItsOwnChangesToTheHost)
     juce::MemoryBlock saved;
     plugin->getStateInformation (saved);
     const auto savedDry = dry->getValue();
+    closeEditor (*plugin, editor);
     plugin->releaseResources();
 
     auto fresh = load (GetParam());
     ASSERT_NE (fresh, nullptr);
     fresh->prepareToPlay (48000.0, 256);
+    auto freshEditor = openEditor (*fresh);
     fresh->setStateInformation (saved.getData(), (int) saved.getSize());
 
-    if (! isVst3())
-        runBlocks (*fresh, 1); // JUCE's LV2 host learns restored values from the next block only
-
-    EXPECT_NEAR (findParam (*fresh, "Dry")->getValue(), savedDry, 1e-5f);
+    // An LV2 host learns restored values from its editor, in a later block.
+    const auto restored = [&] { return std::abs (findParam (*fresh, "Dry")->getValue() - savedDry) < 1e-5f; };
+    EXPECT_TRUE (isVst3() ? restored() : messagepump::until ([&] { runBlocks (*fresh, 1); return restored(); }, 5000));
     EXPECT_NEAR (findParam (*fresh, "Wet")->getValue(), savedDry, 1e-5f);
+    closeEditor (*fresh, freshEditor);
     fresh->releaseResources();
 }
 
