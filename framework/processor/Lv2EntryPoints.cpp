@@ -22,6 +22,9 @@
 //   own move right after a restore still counts;
 // - the editor's changes reach the host the LV2 way, through the UI writing the ports (on the
 //   host's UI thread, at each idle call), which is also how Ardour records automation from it.
+//
+// The processor's play head is ours too (Lv2PlayHead): hosts send the transport only when it
+// changes, which JUCE's, forgetting it at every block, does not follow.
 
 // Read with the renaming macros in force, the LV2 headers declare JUCE's entry points under their
 // new names, juce_lv2_descriptor and juce_lv2ui_descriptor.
@@ -33,6 +36,7 @@
 #include <lv2/urid/urid.h>
 
 #include "framework/processor/Lv2ParameterPorts.h"
+#include "framework/processor/Lv2PlayHead.h"
 #include "framework/processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -141,6 +145,9 @@ namespace
         std::unique_ptr<std::atomic<float>[]> statePorts; // the port values a restored state brings
         std::atomic<bool> stateRestored { false };
         LV2_URID portValuesKey = 0, stringType = 0;
+        std::unique_ptr<mirvak::Lv2PlayHead> playHead; // in place of JUCE's, which forgets the position every block
+        uint32_t controlInPort = 0;
+        const LV2_Atom_Sequence* controlIn = nullptr;
 
         void applyPortChanges() noexcept
         {
@@ -333,7 +340,12 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
             {
                 instance->portValuesKey = map->map (map->handle, (juce::String (juce->URI) + ":PortValues").toRawUTF8());
                 instance->stringType = map->map (map->handle, LV2_ATOM__String);
+                instance->playHead = std::make_unique<mirvak::Lv2PlayHead> (*map, rate);
+                processor->setPlayHead (instance->playHead.get());
             }
+
+            // JUCE's events input, after the audio ports (see Lv2ParameterPorts).
+            instance->controlInPort = instance->firstPort - 5;
 
             for (size_t i = 0; i < count; ++i)
                 instance->lastSeen[i] = parameters[(int) i]->getDefaultValue();
@@ -345,6 +357,9 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
         {
             auto* instance = toInstance (handle);
 
+            if (port == instance->controlInPort)
+                instance->controlIn = static_cast<const LV2_Atom_Sequence*> (data);
+
             if (port < instance->firstPort)
                 juce->connect_port (instance->juce, port, data);
             else if (port - instance->firstPort < instance->ports.size())
@@ -355,6 +370,10 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
         {
             auto* instance = toInstance (handle);
             instance->applyPortChanges();
+
+            if (instance->playHead != nullptr)
+                instance->playHead->beginBlock (instance->controlIn, samples);
+
             juce->run (instance->juce, samples);
         },
         [] (LV2_Handle instance) { juce->deactivate (toInstance (instance)->juce); },
