@@ -582,11 +582,14 @@ namespace
 
 // Each preset of the host's menu (LV2 presets as the LV2 host's programs, VST3 preset files read
 // through the VST3 host) is applied in turn to one instance, as a user goes through the menu, and
-// must leave every parameter as Grolt's browser sets it: no preset missing, stale or partial.
+// must leave every parameter as Grolt's browser sets it: no preset missing, stale or partial. An
+// LV2 host lists the plugin's one program, "Default", among them: chosen last, after the bank, it
+// must give every parameter its default, as a new instance has them.
 TEST_P (FactoryPresets, GiveTheValuesOfTheBrowser)
 {
-    const auto expected = browserValuesOfTheBank();
+    auto expected = browserValuesOfTheBank();
     ASSERT_GE (expected.size(), 24u); // the bank as the README lists it
+    const auto bankSize = expected.size();
 
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
@@ -619,15 +622,34 @@ TEST_P (FactoryPresets, GiveTheValuesOfTheBrowser)
     }
     else
     {
+        int defaultProgram = -1;
+
         for (int i = 0; i < plugin->getNumPrograms(); ++i)
-            if (plugin->getProgramName (i) != "Default")
+        {
+            if (plugin->getProgramName (i) == "Default")
+                defaultProgram = i;
+            else
                 menu.emplace_back (plugin->getProgramName (i), [&plugin, i]
                 {
                     plugin->setCurrentProgram (i);
                     return true;
                 });
+        }
 
-        EXPECT_EQ ((size_t) plugin->getNumPrograms(), expected.size() + 1);
+        EXPECT_EQ ((size_t) plugin->getNumPrograms(), bankSize + 1);
+        ASSERT_GE (defaultProgram, 0) << "no Default among the LV2 presets";
+        menu.emplace_back ("Default", [&plugin, defaultProgram]
+        {
+            plugin->setCurrentProgram (defaultProgram);
+            return true;
+        });
+
+        GroltProcessor fresh (GroltProcessor::SettingsAccess::none);
+        fresh.initialise();
+        juce::MemoryBlock chunk;
+        fresh.getStateInformation (chunk);
+        auto root = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        expected["Default"] = std::make_unique<juce::XmlElement> (*root->getChildByName ("PARAMS"));
     }
 
     std::set<juce::String> seen;
