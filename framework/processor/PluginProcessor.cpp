@@ -19,7 +19,8 @@ namespace
     // (see ListenerArray.cpp).
     thread_local int hostWriteDepth __attribute__ ((tls_model ("initial-exec"))) = 0;
 
-    thread_local PluginProcessor* lastConstructed = nullptr;
+    // The processor this thread constructed last (initial-exec, as above).
+    thread_local PluginProcessor* lastConstructed __attribute__ ((tls_model ("initial-exec"))) = nullptr;
 
     struct HostWriteScope
     {
