@@ -99,36 +99,49 @@ namespace
 
     /** The last values the UI wrote to one port. Hosts apply such writes to the port some blocks
         later, one by one: each of them is the editor's own value coming back, which must not set
-        the parameter again (an older one would undo a newer move of the knob). One writer, the
-        host's UI thread; one reader, the audio thread. */
+        the parameter again (an older one would undo a newer move of the knob). Once the newest
+        has come back the host has them all, and they are forgotten, so that the host's automation
+        playing the same values later sets them. Written by the host's UI thread, read and
+        cleared by the audio thread. */
     class UiWrites
     {
     public:
-        UiWrites()
-        {
-            for (auto& v : values)
-                v.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
-        }
+        UiWrites() { clear(); }
 
         void add (float value) noexcept
         {
             const auto slot = next.load (std::memory_order_relaxed);
             values[slot].store (value, std::memory_order_relaxed);
+            newest.store (value, std::memory_order_relaxed);
             next.store ((slot + 1) % size, std::memory_order_relaxed);
         }
 
-        bool contains (float value) const noexcept
+        /** Whether value is one the UI wrote and the host has not played back yet. */
+        bool comesBack (float value) noexcept
         {
-            for (const auto& v : values)
-                if (v.load (std::memory_order_relaxed) == value)
-                    return true;
+            bool found = false;
 
-            return false;
+            for (const auto& v : values)
+                found = found || v.load (std::memory_order_relaxed) == value;
+
+            if (found && value == newest.load (std::memory_order_relaxed))
+                clear();
+
+            return found;
         }
 
     private:
+        void clear() noexcept
+        {
+            for (auto& v : values)
+                v.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+
+            newest.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+        }
+
         static constexpr size_t size = 16;
         std::atomic<float> values[size];
+        std::atomic<float> newest;
         std::atomic<size_t> next { 0 };
     };
 
@@ -177,7 +190,7 @@ namespace
                         continue;
                 }
 
-                if (uiWrites[i].contains (value))
+                if (uiWrites[i].comesBack (value))
                     continue;
 
                 processor->setParameterFromHost ((int) i, juce::jlimit (0.0f, 1.0f, value));
@@ -248,7 +261,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
     static const LV2_State_Interface* const juceState
         = static_cast<const LV2_State_Interface*> (juce->extension_data (LV2_STATE__interface));
 
-    static const LV2_State_Interface state {
+    static const LV2_State_Interface stateInterface {
         [] (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t flags,
             const LV2_Feature* const* features)
         {
@@ -387,7 +400,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
         [] (const char* uri) -> const void*
         {
             if (std::strcmp (uri, LV2_STATE__interface) == 0)
-                return juceState != nullptr ? &state : nullptr;
+                return juceState != nullptr ? &stateInterface : nullptr;
 
             return juce->extension_data (uri);
         }
