@@ -236,7 +236,8 @@ namespace
         }
     };
 
-    std::mutex uiLinksMutex;
+    // Recursive: a host may answer a port write with a port event at once, on the same thread.
+    std::recursive_mutex uiLinksMutex;
     std::vector<std::unique_ptr<UiLink>> uiLinks;
 
     UiLink* findUiLink (LV2UI_Handle juce)
@@ -422,7 +423,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
         [] (LV2UI_Handle ui) -> int
         {
             const int result = juceIdle != nullptr ? juceIdle->idle (ui) : 0;
-            const std::lock_guard<std::mutex> hold (uiLinksMutex);
+            const std::lock_guard<std::recursive_mutex> hold (uiLinksMutex);
 
             if (auto* link = findUiLink (ui))
                 link->tellHost();
@@ -471,7 +472,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
                 link->shown.assign (instance->ports.size(), std::numeric_limits<float>::quiet_NaN());
                 link->checked = link->shown;
 
-                const std::lock_guard<std::mutex> hold (uiLinksMutex);
+                const std::lock_guard<std::recursive_mutex> hold (uiLinksMutex);
                 uiLinks.push_back (std::move (link));
             }
 
@@ -480,7 +481,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
         [] (LV2UI_Handle ui)
         {
             {
-                const std::lock_guard<std::mutex> hold (uiLinksMutex);
+                const std::lock_guard<std::recursive_mutex> hold (uiLinksMutex);
                 uiLinks.erase (std::remove_if (uiLinks.begin(), uiLinks.end(), [ui] (const auto& link) { return link->juce == ui; }),
                                uiLinks.end());
             }
@@ -492,7 +493,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
             // The host telling the UI a port's value: no need to write it back.
             if (format == 0 && size == sizeof (float) && buffer != nullptr)
             {
-                const std::lock_guard<std::mutex> hold (uiLinksMutex);
+                const std::lock_guard<std::recursive_mutex> hold (uiLinksMutex);
 
                 if (auto* link = findUiLink (ui); link != nullptr && port >= link->instance->firstPort
                                                   && port - link->instance->firstPort < link->shown.size())
