@@ -671,6 +671,9 @@ TEST (ArdourHeadless, ChoosesEveryFactoryPresetWithoutHangingOrAsserting)
     if (! lua.existsAsFile() || ! scanner.existsAsFile())
         GTEST_SKIP() << "Ardour 7 is not installed";
 
+    if (GROLT_SANITIZED_PLUGIN)
+        GTEST_SKIP() << "Ardour cannot load a plugin built with sanitizers (their runtime is in the host)";
+
     // A home where Ardour finds the plugin, its presets and (made by Ardour's scanner) its cache.
     TempFolder tmp;
     const auto home = tmp.file ("home");
