@@ -47,7 +47,13 @@ void Param::setValue (double newValue, int source, juce::UndoManager* undoManage
 
     const double previous = getValue();
 
-    if (std::abs (clamped - previous) <= step * 0.25)
+    // A request within a quarter step is jitter (a host's rounding, a knob's noise) and changes
+    // nothing, unless it flips a switch (a switch keeps the host's 0..1 value, and 0.45 -> 0.55
+    // turns it on) or restores a stored value, which must come back exactly as it was saved.
+    const bool flipsSwitch = kind == Kind::Bool && roundToEvenInt (clamped) != roundToEvenInt (previous);
+
+    if (clamped == previous
+        || (std::abs (clamped - previous) <= step * 0.25 && ! flipsSwitch && source != ChangeSource::Restore))
         return;
 
     if (! ChangeSource::isRecorded (source) || undoManager == nullptr)

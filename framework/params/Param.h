@@ -19,7 +19,7 @@ class ParamSet;
 
     A parameter owns its current value, its range and display data and its listeners. Every change
     goes through setValue(), which clamps into the range, ignores requests within a quarter step of
-    the current value, records an undoable action for the sources that are recorded, and tells every
+    the current value (except a switch's flip and a restore), records an undoable action for the sources that are recorded, and tells every
     listener (last-added first) which source made the change. The host's 0..1 view and the preset
     view (plain values) are both derived from this object. Subclasses only supply the normalised
     conversions and the numeric text.

@@ -40,6 +40,43 @@ TEST (Param, ClampsIntoRangeAndIgnoresChangesWithinAQuarterStep)
     p.removeListener (&l);
 }
 
+// Within a quarter step only jitter is dropped: a switch that the request flips (the host's 0..1
+// value is kept, so 0.41 -> 0.65 is off -> on) and a restored value always land.
+TEST (Param, SwitchFlipsAndRestoresLandWithinAQuarterStep)
+{
+    struct Case
+    {
+        double from, to;
+        int source;
+        bool lands;
+    };
+
+    ParamBool link ("link", "Dry Wet Link", nullptr, 0.0, {}, true);
+
+    for (const auto& c : { Case { 0.409444, 0.653710, ChangeSource::Host, true },
+                           Case { 0.527201, 0.498465, ChangeSource::Restore, true },
+                           Case { 0.441426, 0.685329, ChangeSource::Gesture, true },
+                           Case { 0.532998, 0.510013, ChangeSource::Host, false }, // on either way
+                           Case { 0.100000, 0.300000, ChangeSource::Host, false } })
+    {
+        link.setValue (c.from, ChangeSource::Restore, nullptr);
+        link.setValue (c.to, c.source, nullptr);
+        EXPECT_EQ (link.getValue(), c.lands ? c.to : c.from) << c.from << " -> " << c.to;
+    }
+
+    ParamFloat depth ("crushModDepth", "Crush Mod Depth", nullptr, 0.0, 0.0, 100.0, 0.1, "%", true);
+    RecordingListener l;
+    depth.setValue (47.0341, ChangeSource::Host, nullptr);
+    depth.addListener (&l);
+    depth.setValue (47.0394, ChangeSource::Host, nullptr);
+    EXPECT_EQ (depth.getValue(), 47.0341);
+    depth.setValue (47.0394, ChangeSource::Restore, nullptr);
+    EXPECT_EQ (depth.getValue(), 47.0394);
+    depth.setValue (47.0394, ChangeSource::Restore, nullptr);
+    EXPECT_EQ (l.changesAfterRegistration(), 1); // the same value again is no change
+    depth.removeListener (&l);
+}
+
 TEST (Param, NewListenerHearsTheCurrentValueAsRestore)
 {
     ParamFloat p ("lowpassFreq", "Lowpass Freq", nullptr, 8000.0, 20.0, 20000.0, 1.0, "Hz", true);
