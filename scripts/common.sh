@@ -20,6 +20,11 @@ BUILD_PACKAGES=(
 # the build uses as its compiler launcher when it is installed.
 TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 jackd2 ccache)
 
+# The real LV2 hosts the host stage (scripts/hosts.sh) runs the plugin in: Ardour's headless Lua
+# host, ardour7-lua. Not in the test command: about 63 MB to download and 240 MB installed
+# (68 packages, measured on Debian 12), against a few MB for the rest of the tests.
+HOST_PACKAGES=(ardour)
+
 # The sanitizer and fuzz stage: clang (libFuzzer comes with it) and its runtimes.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 

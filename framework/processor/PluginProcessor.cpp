@@ -19,6 +19,9 @@ namespace
     // (see ListenerArray.cpp).
     thread_local int hostWriteDepth __attribute__ ((tls_model ("initial-exec"))) = 0;
 
+    // The processor this thread constructed last (initial-exec, as above).
+    thread_local PluginProcessor* lastConstructed __attribute__ ((tls_model ("initial-exec"))) = nullptr;
+
     struct HostWriteScope
     {
         HostWriteScope() noexcept { ++hostWriteDepth; }
@@ -52,6 +55,12 @@ PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
     midiMapper = std::make_unique<ParamsMidiMapper> (params);
     frozenManager = std::make_unique<FrozenPresetStateManager> (params);
     preferencesManager = std::make_unique<PreferencesStateManager>();
+    lastConstructed = this;
+}
+
+PluginProcessor* PluginProcessor::getLastConstructedOnThisThread() noexcept
+{
+    return lastConstructed;
 }
 
 juce::PropertiesFile::Options PluginProcessor::getPropertiesFileOptions() const
@@ -61,6 +70,9 @@ juce::PropertiesFile::Options PluginProcessor::getPropertiesFileOptions() const
 
 PluginProcessor::~PluginProcessor()
 {
+    if (lastConstructed == this)
+        lastConstructed = nullptr;
+
     lockMessageThreadForTeardown();
     stopTimer();
     cancelPendingUpdate();

@@ -58,6 +58,10 @@ public:
     explicit PluginProcessor (SettingsAccess settingsAccess = SettingsAccess::user);
     ~PluginProcessor() override;
 
+    /** The processor constructed last on the calling thread (nullptr before the first). The LV2
+        entry points, which wrap JUCE's, reach the processor that JUCE's wrapper made through it. */
+    static PluginProcessor* getLastConstructedOnThisThread() noexcept;
+
     /** Completes construction: shows the parameters to the host, then calls afterInitialise(). */
     void initialise();
     bool isInitialised() const noexcept { return initialised; }

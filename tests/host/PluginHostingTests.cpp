@@ -270,9 +270,44 @@ TEST_P (HostedPlugin, ShowsTheParametersAndTakesAutomation)
 
 TEST_P (HostedPlugin, ReportsItsOwnChangesToTheHost)
 {
+    // An LV2 host owns its control ports: it hears the plugin's own changes from the editor,
+    // which writes them to the ports as a host's generic controls would.
+    if (! isVst3() && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display for the LV2 editor";
+
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 256);
+
+    const auto openEditor = [this] (juce::AudioPluginInstance& instance)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> opened;
+
+        if (! isVst3())
+        {
+            opened.reset (instance.createEditorIfNeeded());
+
+            if (opened != nullptr)
+            {
+                opened->addToDesktop (0);
+                opened->setVisible (true);
+            }
+        }
+
+        return opened;
+    };
+    const auto closeEditor = [] (juce::AudioPluginInstance& instance, std::unique_ptr<juce::AudioProcessorEditor>& opened)
+    {
+        if (opened == nullptr)
+            return;
+
+        settleHostedEditor (*opened);
+        instance.editorBeingDeleted (opened.get());
+        opened.reset();
+    };
+
+    auto editor = openEditor (*plugin);
+    ASSERT_EQ (editor == nullptr, isVst3());
     auto* dry = findParam (*plugin, "Dry");
     auto* wet = findParam (*plugin, "Wet");
     auto* link = findParam (*plugin, "Dry Wet Link");
@@ -369,18 +404,20 @@ TEST_P (HostedPlugin, ReportsItsOwnChangesToTheHost)
     juce::MemoryBlock saved;
     plugin->getStateInformation (saved);
     const auto savedDry = dry->getValue();
+    closeEditor (*plugin, editor);
     plugin->releaseResources();
 
     auto fresh = load (GetParam());
     ASSERT_NE (fresh, nullptr);
     fresh->prepareToPlay (48000.0, 256);
+    auto freshEditor = openEditor (*fresh);
     fresh->setStateInformation (saved.getData(), (int) saved.getSize());
 
-    if (! isVst3())
-        runBlocks (*fresh, 1); // JUCE's LV2 host learns restored values from the next block only
-
-    EXPECT_NEAR (findParam (*fresh, "Dry")->getValue(), savedDry, 1e-5f);
+    // An LV2 host learns restored values from its editor, in a later block.
+    const auto restored = [&] { return std::abs (findParam (*fresh, "Dry")->getValue() - savedDry) < 1e-5f; };
+    EXPECT_TRUE (isVst3() ? restored() : messagepump::until ([&] { runBlocks (*fresh, 1); return restored(); }, 5000));
     EXPECT_NEAR (findParam (*fresh, "Wet")->getValue(), savedDry, 1e-5f);
+    closeEditor (*fresh, freshEditor);
     fresh->releaseResources();
 }
 
@@ -545,11 +582,14 @@ namespace
 
 // Each preset of the host's menu (LV2 presets as the LV2 host's programs, VST3 preset files read
 // through the VST3 host) is applied in turn to one instance, as a user goes through the menu, and
-// must leave every parameter as Grolt's browser sets it: no preset missing, stale or partial.
+// must leave every parameter as Grolt's browser sets it: no preset missing, stale or partial. An
+// LV2 host lists the plugin's one program, "Default", among them: chosen last, after the bank, it
+// must give every parameter its default, as a new instance has them.
 TEST_P (FactoryPresets, GiveTheValuesOfTheBrowser)
 {
-    const auto expected = browserValuesOfTheBank();
+    auto expected = browserValuesOfTheBank();
     ASSERT_GE (expected.size(), 24u); // the bank as the README lists it
+    const auto bankSize = expected.size();
 
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
@@ -582,15 +622,34 @@ TEST_P (FactoryPresets, GiveTheValuesOfTheBrowser)
     }
     else
     {
+        int defaultProgram = -1;
+
         for (int i = 0; i < plugin->getNumPrograms(); ++i)
-            if (plugin->getProgramName (i) != "Default")
+        {
+            if (plugin->getProgramName (i) == "Default")
+                defaultProgram = i;
+            else
                 menu.emplace_back (plugin->getProgramName (i), [&plugin, i]
                 {
                     plugin->setCurrentProgram (i);
                     return true;
                 });
+        }
 
-        EXPECT_EQ ((size_t) plugin->getNumPrograms(), expected.size() + 1);
+        EXPECT_EQ ((size_t) plugin->getNumPrograms(), bankSize + 1);
+        ASSERT_GE (defaultProgram, 0) << "no Default among the LV2 presets";
+        menu.emplace_back ("Default", [&plugin, defaultProgram]
+        {
+            plugin->setCurrentProgram (defaultProgram);
+            return true;
+        });
+
+        GroltProcessor fresh (GroltProcessor::SettingsAccess::none);
+        fresh.initialise();
+        juce::MemoryBlock chunk;
+        fresh.getStateInformation (chunk);
+        auto root = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        expected["Default"] = std::make_unique<juce::XmlElement> (*root->getChildByName ("PARAMS"));
     }
 
     std::set<juce::String> seen;

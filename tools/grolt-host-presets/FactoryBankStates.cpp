@@ -36,7 +36,8 @@ juce::String FactoryBankStates::Preset::getLabel() const
 }
 
 juce::Result FactoryBankStates::collect (const ProcessorFactory& createProcessor, const juce::File& sourceBank,
-                                         const juce::File& installedBank, std::vector<Preset>& result)
+                                         const juce::File& installedBank, std::vector<Preset>& result, Preset& defaults,
+                                         const std::function<juce::Result (const mirvak::PluginProcessor&)>& inspect)
 {
     if (! sourceBank.isDirectory())
         return juce::Result::fail ("no bank folder at '" + sourceBank.getFullPathName() + "'");
@@ -55,6 +56,18 @@ juce::Result FactoryBankStates::collect (const ProcessorFactory& createProcessor
         return juce::Result::fail ("cannot copy the bank into '" + factory.getFullPathName() + "'");
 
     lister->initialise();
+
+    defaults = Preset();
+    defaults.name = "Default";
+    lister->getPresetChunk (defaults.state);
+
+    for (auto* parameter : lister->getParameters())
+        defaults.values.push_back (parameter->getValue());
+
+    if (inspect)
+        if (const auto inspected = inspect (*lister); inspected.failed())
+            return inspected;
+
     auto paths = lister->getPresetManager()->getFactoryPresets();
     paths.sort (true); // the order of the folder walk is the file system's: the output's is fixed
 
@@ -92,8 +105,13 @@ juce::Result FactoryBankStates::collect (const ProcessorFactory& createProcessor
             return juce::Result::fail ("the state of '" + preset.relativePath + "' names a temporary file");
 
         juce::AudioProcessor::copyXmlToBinary (*xml, preset.state);
+
+        for (auto* parameter : processor->getParameters())
+            preset.values.push_back (parameter->getValue());
+
         result.push_back (std::move (preset));
     }
 
     return juce::Result::ok();
 }
+

@@ -27,6 +27,7 @@ public:
         juce::String name;         // the file name without its extension
         juce::String relativePath; // inside the bank, '/' between folders
         juce::MemoryBlock state;   // the processor's preset chunk (getPresetChunk)
+        std::vector<float> values; // the host parameters after the load, normalised, in the host's order
 
         /** "Bank - Name", as host menus show it; the name alone at the bank's top. */
         juce::String getLabel() const;
@@ -35,7 +36,12 @@ public:
     using ProcessorFactory = std::function<std::unique_ptr<mirvak::PluginProcessor>()>;
 
     /** Loads every preset of sourceBank; the states name them inside installedBank. Fails (with
-        a message) when the bank holds no preset, or one does not load. */
+        a message) when the bank holds no preset, or one does not load. In the bank's order: by
+        bank folder, then by name, as the browser lists them. defaults gets the preset chunk of a
+        new instance that has no default preset of the user's: every parameter at its default
+        ("Default", at the bank's top, no preset file). inspect, when given, is shown that new
+        instance while the private folders exist; its failure is collect's. */
     static juce::Result collect (const ProcessorFactory& createProcessor, const juce::File& sourceBank,
-                                 const juce::File& installedBank, std::vector<Preset>& result);
+                                 const juce::File& installedBank, std::vector<Preset>& result, Preset& defaults,
+                                 const std::function<juce::Result (const mirvak::PluginProcessor&)>& inspect = {});
 };

@@ -9,6 +9,7 @@
 // on success, 1 when something cannot be read or written, 2 for usage errors.
 
 #include "FactoryBankStates.h"
+#include "Lv2PortsWriter.h"
 #include "Lv2PresetWriter.h"
 #include "Vst3PresetWriter.h"
 
@@ -76,15 +77,28 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     std::vector<FactoryBankStates::Preset> presets;
+    FactoryBankStates::Preset defaults;
+    juce::StringArray portSymbols;
+
+    // The parameter ports go into dsp.ttl first: the presets give their values.
     const auto collected = FactoryBankStates::collect (
         [] { return std::make_unique<GroltProcessor> (GroltProcessor::SettingsAccess::none); },
-        cwd.getChildFile (bank), juce::File (installedBank), presets);
+        cwd.getChildFile (bank), juce::File (installedBank), presets, defaults,
+        [&] (const mirvak::PluginProcessor& processor)
+        {
+            for (auto* parameter : processor.getParameters())
+                portSymbols.add (Lv2PortsWriter::getSymbol (*parameter));
+
+            return lv2Bundle.isEmpty() ? juce::Result::ok()
+                                       : Lv2PortsWriter::write (cwd.getChildFile (lv2Bundle), JucePlugin_LV2URI, processor);
+        });
 
     if (collected.failed())
         return fail (collected.getErrorMessage());
 
     if (lv2Bundle.isNotEmpty())
-        if (const auto r = Lv2PresetWriter::write (cwd.getChildFile (lv2Bundle), JucePlugin_LV2URI, presets); r.failed())
+        if (const auto r = Lv2PresetWriter::write (cwd.getChildFile (lv2Bundle), JucePlugin_LV2URI, presets, defaults, portSymbols);
+            r.failed())
             return fail (r.getErrorMessage());
 
     if (vst3Folder.isNotEmpty())
