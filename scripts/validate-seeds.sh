@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # grolt-validate the way hosts behave, over many seeds: the groups in an order drawn from each seed,
 # editors opened and closed during processing, the library unloaded and loaded again, two copies of
-# the plugin visible at once (and, named in GROLT_VALIDATE_GROUPS, host calls from background
-# threads and restores right after linked drags); short runs (level 1), each
+# the plugin visible at once, host calls from background threads, restores right after linked
+# drags; short runs (level 1), each
 # in folders of its own, several at a time. Prints every failing seed with the command that repeats
 # it and the end of its output. Builds nothing: run it after the build it names.
 #   ./scripts/validate-seeds.sh [BUILD_DIR]   (default: build-asan, as scripts/sanitize.sh leaves it)
 #   GROLT_SEEDS=50           seeds per format (1..N, from GROLT_FIRST_SEED, default 1)
 #   GROLT_FORMATS="VST3 LV2" the formats
 #   GROLT_VALIDATE_LEVEL=1   the strictness level of each run
-#   GROLT_VALIDATE_GROUPS    the groups (default editor,reload,two-copies)
+#   GROLT_VALIDATE_GROUPS    the groups (default editor,reload,two-copies,threads,editor-automation)
 set -euo pipefail
 
 # The editors need a display: the whole run under one virtual X server.
@@ -24,9 +24,7 @@ SEEDS="${GROLT_SEEDS:-50}"
 FIRST="${GROLT_FIRST_SEED:-1}"
 FORMATS="${GROLT_FORMATS:-VST3 LV2}"
 LEVEL="${GROLT_VALIDATE_LEVEL:-1}"
-# "threads" and "editor-automation" still find restores the host and the plugin disagree on after
-# calls from other threads; GROLT_VALIDATE_GROUPS names them for a run by hand.
-GROUPS_TO_RUN="${GROLT_VALIDATE_GROUPS:-editor,reload,two-copies}"
+GROUPS_TO_RUN="${GROLT_VALIDATE_GROUPS:-editor,reload,two-copies,threads,editor-automation}"
 LV2_URI="https://plugins.pelmor.audio/grolt"
 
 VALIDATOR="$DIR/bin/grolt-validate"
