@@ -46,6 +46,7 @@ done
 # Sanitizer builds stop at the first error; the suite's own options when the caller sets none.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT_DIR/tests/stress/lsan.supp}"
 export MIRVAK_NO_NETWORK=1
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/grolt-validate-seeds.XXXXXX")"
