@@ -26,7 +26,9 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils python3 jackd2 ccache)
 HOST_PACKAGES=(ardour)
 
 # The sanitizer and fuzz stage: clang (libFuzzer comes with it) and its runtimes.
-CLANG_PACKAGES=(clang libclang-rt-14-dev)
+# xsettingsd serves the editor's desktop settings under the virtual display, so that sanitizer
+# builds never fork a settings query (scripts/with-xsettings.sh).
+CLANG_PACKAGES=(clang libclang-rt-14-dev xsettingsd)
 
 # The Debian package: CPack's dependency list needs dpkg-shlibdeps (dpkg-dev) and file; help2man
 # writes grolt-render's manual page; lintian and lv2info (lilv-utils) check the result.

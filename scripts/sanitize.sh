@@ -24,7 +24,7 @@ configure_asan_build
 cmake --build "$ASAN_DIR" -j "$JOBS"
 say "running the test suite under ASan + UBSan"
 (cd "$ASAN_DIR" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" --timeout 900)
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$ROOT_DIR/scripts/with-xsettings.sh" ctest --output-on-failure -j "$JOBS" --timeout 900)
 
 [ "${GROLT_SKIP_TSAN:-0}" = "1" ] && exit 0
 
@@ -37,11 +37,11 @@ cmake --build "$TSAN_DIR" -j "$JOBS" --target grolt_stress_tests mirvak_gui_test
 say "running the stress test under TSan for ${GROLT_STRESS_SECONDS:-2} s"
 "$TSAN_DIR/tests/grolt_stress_tests"
 say "opening and closing the editor under TSan while the host automates; browser scans, the freezer, the bars"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_gui_tests" \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$ROOT_DIR/scripts/with-xsettings.sh" "$TSAN_DIR/tests/mirvak_gui_tests" \
     --gtest_filter='EditorLifetime.*:EditorFixture.ChangesFromOtherThreads*:FreezerFixture.FlagsChangedElsewhere*:BrowserFixture.ALinkCycle*:BrowserFixture.ABrowserOnFiveThousand*:PresetsBrowserInTheEditor.*:HeaderFixture.TheModifiedMarkFromOtherThreads*:FooterFixture.LearnFromTheMenu*:FooterFixture.EveryWayOutOfLearnMode*'
-xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/grolt_plugin_tests" --gtest_filter='GroltEditorLifetime.*'
+xvfb-run -a -s "-screen 0 1280x1024x24" "$ROOT_DIR/scripts/with-xsettings.sh" "$TSAN_DIR/tests/grolt_plugin_tests" --gtest_filter='GroltEditorLifetime.*'
 say "the update checker's thread under TSan: checks, stops during a silent request, editors closing"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$TSAN_DIR/tests/mirvak_services_tests" \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$ROOT_DIR/scripts/with-xsettings.sh" "$TSAN_DIR/tests/mirvak_services_tests" \
     --gtest_filter='CheckerFixture.*:EditorUpdateFixture.*'
 say "the validator's host-like groups on the VST3 under TSan, ${GROLT_TSAN_SEEDS:-3} seeds"
 GROLT_SEEDS="${GROLT_TSAN_SEEDS:-3}" GROLT_FORMATS=VST3 "$ROOT_DIR/scripts/validate-seeds.sh" "$TSAN_DIR"

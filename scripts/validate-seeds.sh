@@ -14,7 +14,7 @@ set -euo pipefail
 
 # The editors need a display: the whole run under one virtual X server.
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(dirname "${BASH_SOURCE[0]}")/with-xsettings.sh" "$0" "$@"
 fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
