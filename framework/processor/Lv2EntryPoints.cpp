@@ -162,8 +162,9 @@ namespace
         std::atomic<bool> stateRestored { false };
         LV2_URID portValuesKey = 0, stringType = 0;
         std::unique_ptr<mirvak::Lv2PlayHead> playHead; // in place of JUCE's, which forgets the position every block
-        uint32_t controlInPort = 0;
+        uint32_t controlInPort = 0, transportPort = 0;
         const LV2_Atom_Sequence* controlIn = nullptr;
+        const LV2_Atom_Sequence* transportIn = nullptr;
 
         void applyPortChanges() noexcept
         {
@@ -363,6 +364,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
 
             // JUCE's events input, after the audio ports (see Lv2ParameterPorts).
             instance->controlInPort = instance->firstPort - 5;
+            instance->transportPort = mirvak::Lv2ParameterPorts::getTransportIndex (*processor);
 
             for (size_t i = 0; i < count; ++i)
                 instance->lastSeen[i] = parameters[(int) i]->getDefaultValue();
@@ -377,7 +379,9 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
             if (port == instance->controlInPort)
                 instance->controlIn = static_cast<const LV2_Atom_Sequence*> (data);
 
-            if (port < instance->firstPort)
+            if (port == instance->transportPort)
+                instance->transportIn = static_cast<const LV2_Atom_Sequence*> (data);
+            else if (port < instance->firstPort)
                 juce->connect_port (instance->juce, port, data);
             else if (port - instance->firstPort < instance->ports.size())
                     instance->ports[port - instance->firstPort] = static_cast<const float*> (data);
@@ -389,7 +393,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
             instance->applyPortChanges();
 
             if (instance->playHead != nullptr)
-                instance->playHead->beginBlock (instance->controlIn, samples);
+                instance->playHead->beginBlock (instance->controlIn, samples, instance->transportIn);
 
             juce->run (instance->juce, samples);
         },

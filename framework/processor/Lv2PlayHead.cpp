@@ -53,7 +53,7 @@ double Lv2PlayHead::getNumber (const LV2_Atom* atom, double fallback) const noex
     return std::isfinite (value) ? value : fallback;
 }
 
-void Lv2PlayHead::beginBlock (const LV2_Atom_Sequence* events, uint32_t numSamples) noexcept
+void Lv2PlayHead::beginBlock (const LV2_Atom_Sequence* events, uint32_t numSamples, const LV2_Atom_Sequence* transport) noexcept
 {
     // Past the previous block, at the speed it ran at.
     if (known)
@@ -65,10 +65,16 @@ void Lv2PlayHead::beginBlock (const LV2_Atom_Sequence* events, uint32_t numSampl
 
     previousBlock = numSamples;
 
-    if (events == nullptr)
-        return;
+    // A host sends the transport to one input or the other (Ardour only to an input that takes
+    // no MIDI); were it sent to both, the two say the same.
+    for (const auto* sequence : { events, transport })
+        if (sequence != nullptr)
+            readPositions (*sequence);
+}
 
-    for (auto* event = lv2_atom_sequence_begin (&events->body); ! lv2_atom_sequence_is_end (&events->body, events->atom.size, event);
+void Lv2PlayHead::readPositions (const LV2_Atom_Sequence& events) noexcept
+{
+    for (auto* event = lv2_atom_sequence_begin (&events.body); ! lv2_atom_sequence_is_end (&events.body, events.atom.size, event);
          event = lv2_atom_sequence_next (event))
     {
         if ((event->body.type == atomObject || event->body.type == atomBlank)

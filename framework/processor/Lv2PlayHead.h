@@ -30,14 +30,16 @@ class Lv2PlayHead : public juce::AudioPlayHead
 public:
     Lv2PlayHead (const LV2_URID_Map& map, double sampleRate);
 
-    /** Called before each block with the block's control events (may be null) and its length:
-        moves the position on past the previous block, then takes the newest time:Position
-        object of this block, as at the block's start. */
-    void beginBlock (const LV2_Atom_Sequence* events, uint32_t numSamples) noexcept;
+    /** Called before each block with the block's control events (may be null), its length and
+        the events of the transport input (may be null): moves the position on past the previous
+        block, then takes the newest time:Position object of this block, as at the block's start. */
+    void beginBlock (const LV2_Atom_Sequence* events, uint32_t numSamples,
+                     const LV2_Atom_Sequence* transport = nullptr) noexcept;
 
     juce::Optional<PositionInfo> getPosition() const override;
 
 private:
+    void readPositions (const LV2_Atom_Sequence& events) noexcept;
     void read (const LV2_Atom_Object& position, int64_t offset) noexcept;
     double getNumber (const LV2_Atom* atom, double fallback) const noexcept;
 

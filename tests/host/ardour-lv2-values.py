@@ -177,8 +177,7 @@ def main ():
 
         # The session loaded again shows the values it was saved with.
         expected = controls (first, "SET")
-        check (all (port in expected for port in ports.values () if port >= min (ports[sym] for sym in preset)),
-               "Ardour shows a control for every parameter")
+        check (all (ports[sym] in expected for sym in preset), "Ardour shows a control for every parameter")
         loaded = controls (run_lua (LUA_SECOND % dict (uri=uri, session=session), env, folder, "second.lua"), "LOADED")
         for sym, port in ports.items ():
             if port in expected:

@@ -113,7 +113,16 @@ juce::Result Lv2PortsWriter::write (const juce::File& bundle, const juce::String
         section << "\t]";
     }
 
-    section << " .\n";
+    // The transport input (see Lv2ParameterPorts): time:Position only, so Ardour sends it there.
+    section << (parameters.isEmpty() ? "[\n" : " , [\n")
+            << "\t\ta lv2:InputPort , atom:AtomPort ;\n"
+            << "\t\tatom:bufferType atom:Sequence ;\n"
+            << "\t\tatom:supports time:Position ;\n"
+            << "\t\tlv2:portProperty lv2:connectionOptional ;\n"
+            << "\t\tlv2:index " << juce::String (mirvak::Lv2ParameterPorts::getTransportIndex (processor)) << " ;\n"
+            << "\t\tlv2:symbol \"transport\" ;\n"
+            << "\t\tlv2:name \"Transport\" ;\n"
+            << "\t] .\n";
 
     const auto result = juce::String (juce::CharPointer_UTF8 (text.c_str())).trimEnd() + "\n\n" + section;
     juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);

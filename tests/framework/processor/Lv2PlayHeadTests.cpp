@@ -112,10 +112,12 @@ TEST (Lv2PlayHead, FollowsOnBetweenTheHostsPositions)
         const char* name;
         bool ardourStyle;
         int64_t offset;
+        bool onTransportInput; // Ardour's way on an audio track: the events input gets nothing
     };
-    const Case cases[] = { { "bar and beat in the bar (Ardour)", true, 0 },
-                           { "beat count", false, 0 },
-                           { "sent in the middle of the block", true, 256 } };
+    const Case cases[] = { { "bar and beat in the bar (Ardour)", true, 0, false },
+                           { "beat count", false, 0, false },
+                           { "sent in the middle of the block", true, 256, false },
+                           { "on the transport input", true, 0, true } };
 
     for (const auto& c : cases)
     {
@@ -125,12 +127,20 @@ TEST (Lv2PlayHead, FollowsOnBetweenTheHostsPositions)
 
         // At the given offset the host is at 9.5 quarters, sample 48000 + offset.
         const double atOffset = 9.5;
-        head.beginBlock (host.sequence ({ { c.offset, 1.0, 120.0, 48000 + c.offset, c.ardourStyle, atOffset } }), block);
+        const auto* first = host.sequence ({ { c.offset, 1.0, 120.0, 48000 + c.offset, c.ardourStyle, atOffset } });
+
+        if (c.onTransportInput)
+            head.beginBlock (nullptr, block, first);
+        else
+            head.beginBlock (first, block);
+
         const double start = atOffset - (double) c.offset * 120.0 / 60.0 / rate;
 
         for (int k = 0; k < 4; ++k)
         {
-            if (k > 0)
+            if (k > 0 && c.onTransportInput)
+                head.beginBlock (nullptr, block, host.empty());
+            else if (k > 0)
                 head.beginBlock (host.empty(), block);
 
             const auto position = head.getPosition();
