@@ -1,9 +1,9 @@
 #include "PluginProcessor.h"
 
 #include "../gui/editor/PluginEditor.h"
-#include "../services/NumberText.h"
-#include "../services/PlatformFolders.h"
-#include "../services/XmlInput.h"
+#include "../base/NumberText.h"
+#include "../base/PlatformFolders.h"
+#include "../base/XmlInput.h"
 #include "../dsp/SampleGuard.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "UpdateChecker.h"
 
 #include "../processor/PluginProcessor.h"
-#include "NumberText.h"
+#include "../base/NumberText.h"
 
 #include <atomic>
 

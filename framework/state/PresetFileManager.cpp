@@ -1,8 +1,8 @@
 #include "PresetFileManager.h"
 
 #include "../processor/PluginProcessor.h"
-#include "../services/PlatformFolders.h"
-#include "../services/XmlInput.h"
+#include "../base/PlatformFolders.h"
+#include "../base/XmlInput.h"
 
 namespace mirvak
 {

@@ -4,7 +4,7 @@
 #include "PresetBankScan.h"
 #include "PresetFileManagerListener.h"
 
-#include "../params/ListenerArray.h"
+#include "../base/ListenerArray.h"
 #include "../params/PresetStateManager.h"
 
 #include <juce_data_structures/juce_data_structures.h>

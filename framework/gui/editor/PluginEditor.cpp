@@ -1,7 +1,7 @@
 #include "PluginEditor.h"
 
 #include "../../processor/PluginProcessor.h"
-#include "../../services/NumberText.h"
+#include "../../base/NumberText.h"
 #include "../bars/PluginFooterComponent.h"
 #include "../bars/PluginHeaderComponent.h"
 #include "../lookandfeel/AboutAndPrefsLookAndFeel.h"
