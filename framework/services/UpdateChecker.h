@@ -16,8 +16,6 @@
 namespace mirvak
 {
 
-class PluginProcessor;
-
 /** Asks the maker's update service whether a newer version exists and, when one does, fetches
     its release notes. The editor owns one, sets the product's address, starts it when a check is
     due and hears the result on the message thread; one check runs per start of the thread and
@@ -66,10 +64,7 @@ public:
         juce::int64 getValue() const noexcept;
     };
 
-    /** Reads the running version from the processor (the plugin's version text). */
-    explicit UpdateChecker (PluginProcessor& processor);
-
-    /** For tests: a running version given as text. */
+    /** The running version is the plugin's version text ("1.1.0"). */
     explicit UpdateChecker (const juce::String& runningVersionText);
 
     ~UpdateChecker() override;
