@@ -25,5 +25,5 @@ juce_add_binary_data(mirvak_fonts
         "${MIRVAK_FONTS_DIR}/DejaVuSans-Bold.ttf"
         "${MIRVAK_FONTS_DIR}/DejaVuSans-Oblique.ttf")
 
-# Linked into the shared-code library, which goes into the plugins' shared objects.
+# Linked into the framework's library (mirvak), which goes into the plugins' shared objects.
 set_target_properties(mirvak_fonts PROPERTIES POSITION_INDEPENDENT_CODE ON)

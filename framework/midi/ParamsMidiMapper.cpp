@@ -1,5 +1,5 @@
 #include "ParamsMidiMapper.h"
-#include "../services/NumberText.h"
+#include "../base/NumberText.h"
 
 namespace mirvak
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../params/ListenerArray.h"
+#include "../base/ListenerArray.h"
 #include "../params/ParamSet.h"
 
 #include <array>

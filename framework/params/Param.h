@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChangeSource.h"
-#include "ListenerArray.h"
+#include "../base/ListenerArray.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>

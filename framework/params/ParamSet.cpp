@@ -1,5 +1,5 @@
 #include "ParamSet.h"
-#include "../services/NumberText.h"
+#include "../base/NumberText.h"
 
 #include <charconv>
 

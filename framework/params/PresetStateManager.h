@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListenerArray.h"
+#include "../base/ListenerArray.h"
 
 #include <juce_core/juce_core.h>
 

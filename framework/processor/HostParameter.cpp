@@ -1,6 +1,6 @@
 #include "HostParameter.h"
 #include "PluginProcessor.h"
-#include "../services/NumberText.h"
+#include "../base/NumberText.h"
 
 namespace mirvak
 {

@@ -1,9 +1,10 @@
 #include "PluginProcessor.h"
 
-#include "../gui/editor/PluginEditor.h"
-#include "../services/NumberText.h"
-#include "../services/PlatformFolders.h"
-#include "../services/XmlInput.h"
+#include "TwoStepEditor.h"
+
+#include "../base/NumberText.h"
+#include "../base/PlatformFolders.h"
+#include "../base/XmlInput.h"
 #include "../dsp/SampleGuard.h"
 
 #include <cmath>
@@ -142,9 +143,10 @@ void PluginProcessor::initialise()
     for (const auto& folder : { factory, designers, user, factoryMidi, userMidi })
         folder.createDirectory();
 
-    presetManager = std::make_unique<PresetFileManager> (*this, params, factory, designers, user, ".pmpreset", settings.get());
+    const PresetFileManager::Owner owner { getName(), [this] { return createInfoXml(); }, undoManager };
+    presetManager = std::make_unique<PresetFileManager> (owner, params, factory, designers, user, ".pmpreset", settings.get());
     midiPresetManager =
-        std::make_unique<PresetFileManager> (*this, *midiMapper, factoryMidi, juce::File(), userMidi, ".pmpreset", settings.get());
+        std::make_unique<PresetFileManager> (owner, *midiMapper, factoryMidi, juce::File(), userMidi, ".pmpreset", settings.get());
 
     // The user's program presets; an instance without the user's settings (a renderer) is
     // given its list by its owner, so that it behaves the same on every machine.
@@ -256,7 +258,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     auto* editor = createPluginEditor();
 
     // The frame completes itself once the derived editor exists, before the host shows it.
-    if (auto* frame = dynamic_cast<PluginEditor*> (editor))
+    if (auto* frame = dynamic_cast<TwoStepEditor*> (editor))
         frame->initialiseEditor();
 
     return editor;

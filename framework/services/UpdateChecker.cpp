@@ -1,7 +1,6 @@
 #include "UpdateChecker.h"
 
-#include "../processor/PluginProcessor.h"
-#include "NumberText.h"
+#include "../base/NumberText.h"
 
 #include <atomic>
 
@@ -148,11 +147,6 @@ juce::int64 UpdateChecker::Version::getValue() const noexcept
     auto field = [] (int value, int maxValue) { return (juce::int64) juce::jlimit (0, maxValue, value); };
     return field (major, maxVersionField) * 10000 + field (minor, maxVersionField) * 1000 +
            field (patch, maxVersionField) * 100 + field (beta, 99);
-}
-
-//==============================================================================
-UpdateChecker::UpdateChecker (PluginProcessor& processor) : UpdateChecker (processor.getVersionString())
-{
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../params/ListenerArray.h"
+#include "../base/ListenerArray.h"
 
 #include <juce_events/juce_events.h>
 
@@ -15,8 +15,6 @@
 
 namespace mirvak
 {
-
-class PluginProcessor;
 
 /** Asks the maker's update service whether a newer version exists and, when one does, fetches
     its release notes. The editor owns one, sets the product's address, starts it when a check is
@@ -66,10 +64,7 @@ public:
         juce::int64 getValue() const noexcept;
     };
 
-    /** Reads the running version from the processor (the plugin's version text). */
-    explicit UpdateChecker (PluginProcessor& processor);
-
-    /** For tests: a running version given as text. */
+    /** The running version is the plugin's version text ("1.1.0"). */
     explicit UpdateChecker (const juce::String& runningVersionText);
 
     ~UpdateChecker() override;

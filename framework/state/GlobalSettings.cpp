@@ -1,7 +1,7 @@
 #include "GlobalSettings.h"
 
-#include "../services/NumberText.h"
-#include "../services/PlatformFolders.h"
+#include "../base/NumberText.h"
+#include "../base/PlatformFolders.h"
 
 namespace mirvak
 {

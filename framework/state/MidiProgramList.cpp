@@ -2,7 +2,7 @@
 
 #include "PresetBankScan.h"
 
-#include "../services/XmlInput.h"
+#include "../base/XmlInput.h"
 
 #include <set>
 

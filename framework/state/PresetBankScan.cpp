@@ -1,6 +1,6 @@
 #include "PresetBankScan.h"
 
-#include "../services/XmlInput.h"
+#include "../base/XmlInput.h"
 
 #include <filesystem>
 #include <set>

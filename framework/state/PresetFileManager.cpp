@@ -1,8 +1,9 @@
 #include "PresetFileManager.h"
 
-#include "../processor/PluginProcessor.h"
-#include "../services/PlatformFolders.h"
-#include "../services/XmlInput.h"
+#include "../base/PlatformFolders.h"
+#include "../base/XmlInput.h"
+
+#include <juce_gui_basics/juce_gui_basics.h> // the system clipboard
 
 namespace mirvak
 {
@@ -30,10 +31,10 @@ bool PresetFileManager::LoadPresetFileAction::undo()
 }
 
 //==============================================================================
-PresetFileManager::PresetFileManager (PluginProcessor& p, PresetStateManager& first, const juce::File& factory,
+PresetFileManager::PresetFileManager (Owner o, PresetStateManager& first, const juce::File& factory,
                                       const juce::File& designers, const juce::File& user, const juce::String& ext,
                                       GlobalSettings* s)
-    : processor (p), settings (s), extension (ext.startsWithChar ('.') ? ext : "." + ext)
+    : owner (std::move (o)), settings (s), extension (ext.startsWithChar ('.') ? ext : "." + ext)
 {
     stateManagers.add (&first);
     factoryFolder = factory;
@@ -309,7 +310,7 @@ void PresetFileManager::writeState (juce::XmlElement& parent)
 
 bool PresetFileManager::savePresetToFile (const juce::File& file)
 {
-    auto root = processor.createInfoXml();
+    auto root = owner.createInfoXml();
 
     if (author.isNotEmpty())
         root->setAttribute ("author", author);
@@ -356,7 +357,7 @@ void PresetFileManager::stepPreset (int step)
         {
             const int n = list->size();
             const int index = ((position + step) % n + n) % n;
-            loadPresetFile (juce::File ((*list)[index]), &processor.getUndoManager());
+            loadPresetFile (juce::File ((*list)[index]), &owner.undoManager);
             return;
         }
     }
@@ -375,7 +376,7 @@ void PresetFileManager::stepPreset (int step)
             }
 
     if (first.isNotEmpty())
-        loadPresetFile (juce::File (first), &processor.getUndoManager());
+        loadPresetFile (juce::File (first), &owner.undoManager);
 }
 
 bool PresetFileManager::isInReadOnlyBank (const juce::File& file) const
@@ -495,7 +496,7 @@ juce::String PresetFileManager::getDefaultPreset() const
 //==============================================================================
 juce::String PresetFileManager::createStateText()
 {
-    juce::XmlElement root (processor.getName());
+    juce::XmlElement root (owner.productName);
 
     if (author.isNotEmpty())
         root.setAttribute ("author", author);

@@ -4,17 +4,17 @@
 #include "PresetBankScan.h"
 #include "PresetFileManagerListener.h"
 
-#include "../params/ListenerArray.h"
+#include "../base/ListenerArray.h"
 #include "../params/PresetStateManager.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace mirvak
 {
-
-class PluginProcessor;
 
 /** Preset files for one kind of state (the parameters, or the MIDI mapping): saving and loading
     ".pmpreset" files, the factory, designers and user banks, stepping to the next or previous
@@ -42,7 +42,21 @@ public:
         juce::XmlElement state { "state" };
     };
 
-    PresetFileManager (PluginProcessor& processor, PresetStateManager& firstStateManager,
+    /** What the manager takes from the plugin it works for, handed in by the processor that owns
+        it (which lies above this layer). */
+    struct Owner
+    {
+        /** The product's name: the root tag of the state text copied to the clipboard. */
+        juce::String productName;
+
+        /** A saved preset's root element: the product's name and identity, without the state. */
+        std::function<std::unique_ptr<juce::XmlElement>()> createInfoXml;
+
+        /** Where stepping to the next or previous preset is recorded, to be undone. */
+        juce::UndoManager& undoManager;
+    };
+
+    PresetFileManager (Owner owner, PresetStateManager& firstStateManager,
                        const juce::File& factoryFolder, const juce::File& designersFolder, const juce::File& userFolder,
                        const juce::String& extension, GlobalSettings* settings);
     ~PresetFileManager() override;
@@ -163,7 +177,7 @@ private:
     void sendDirtyChanged();
 
     ListenerArray<PresetFileManagerListener> listeners;
-    PluginProcessor& processor;
+    const Owner owner;
     GlobalSettings* settings;
     juce::Array<PresetStateManager*> stateManagers;
     juce::String currentPath, description, author;  // written on the message thread only

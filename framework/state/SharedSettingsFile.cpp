@@ -1,7 +1,7 @@
 #include "SharedSettingsFile.h"
 
-#include "../services/PlatformFolders.h"
-#include "../services/XmlInput.h"
+#include "../base/PlatformFolders.h"
+#include "../base/XmlInput.h"
 
 #include <cstring>
 #include <mutex>

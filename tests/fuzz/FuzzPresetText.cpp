@@ -1,7 +1,7 @@
 // Preset files and clipboard text, through the preset manager's loading step.
 #include "FuzzCommon.h"
 
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Preset files, banks, the recent list, clipboard and the host state with a current preset,
 // through a real GroltProcessor in temporary folders.
 
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 #include "plugin/GroltProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/MessagePump.h"

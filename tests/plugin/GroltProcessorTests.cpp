@@ -1,4 +1,4 @@
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 #include "plugin/GroltProcessor.h"
 #include "support/TempFolder.h"
 #include "support/TestSignals.h"

@@ -13,7 +13,7 @@
 #include "Lv2PresetWriter.h"
 #include "Vst3PresetWriter.h"
 
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 #include "plugin/GroltProcessor.h"
 
 #include <juce_events/juce_events.h>

@@ -8,7 +8,7 @@
 
 #include "GroltAppIcon.h"
 
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

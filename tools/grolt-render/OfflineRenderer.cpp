@@ -6,7 +6,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "RenderOptions.h"
 
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "PluginEditor.h"
 
 #include "../../processor/PluginProcessor.h"
-#include "../../services/NumberText.h"
+#include "../../base/NumberText.h"
 #include "../bars/PluginFooterComponent.h"
 #include "../bars/PluginHeaderComponent.h"
 #include "../lookandfeel/AboutAndPrefsLookAndFeel.h"
@@ -96,7 +96,7 @@ PluginEditor::PluginEditor (PluginProcessor& processorToUse)
     editorListener = std::make_unique<EditorListener> (*this);
     addComponentListener (editorListener.get());
 
-    updateChecker = std::make_unique<UpdateChecker> (pluginProcessor);
+    updateChecker = std::make_unique<UpdateChecker> (pluginProcessor.getVersionString());
     updateChecker->addListener (this);
 
     changeLog = std::make_unique<UpdateChangeLogComponent>();

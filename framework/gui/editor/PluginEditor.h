@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../processor/TwoStepEditor.h"
 #include "../../services/UpdateChecker.h"
 #include "../core/EditorContext.h"
 #include "../core/PluginMoveDetector.h"
@@ -36,6 +37,7 @@ class PluginWindows;
     The processor calls initialiseEditor() right after constructing the derived editor.
 */
 class PluginEditor : public juce::AudioProcessorEditor,
+                     public TwoStepEditor,
                      public EditorContext,
                      public UpdateChecker::Listener,
                      public UpdateChangeLogComponent::Listener,
@@ -56,7 +58,7 @@ public:
 
     /** Completes construction once the derived editor exists: size limits and ratio, hi-res
         state, change-log overlay and the update check when it is due. */
-    void initialiseEditor();
+    void initialiseEditor() override;
 
     /** Stops everything that walks the widgets or shows pop-ups: timers, the move detector's
         callbacks, the update check, MIDI-learn boxes (learning ends), value bubbles and menus; the

@@ -1,7 +1,7 @@
 #include "CreateBankComponent.h"
 #include "SavePresetComponent.h"
 
-#include "../../services/PlatformFolders.h"
+#include "../../base/PlatformFolders.h"
 #include "../core/MirvakColourIds.h"
 #include "../core/FrameworkLookAndFeelMethods.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../params/ListenerArray.h"
+#include "../../base/ListenerArray.h"
 #include "../../state/PresetFileManagerListener.h"
 #include "../windows/ConfirmDialogComponent.h"
 #include "../windows/NonModalTopWindow.h"

@@ -1,6 +1,6 @@
 #include "PresetsTable.h"
 #include "../../processor/PluginProcessor.h"
-#include "../../services/PlatformFolders.h"
+#include "../../base/PlatformFolders.h"
 #include "../../state/PresetFileManager.h"
 #include "../core/EditorContext.h"
 #include "../core/FrameworkLookAndFeelMethods.h"

@@ -1,6 +1,6 @@
 #include "SavePresetComponent.h"
 
-#include "../../services/PlatformFolders.h"
+#include "../../base/PlatformFolders.h"
 #include "../../state/PresetFileManager.h"
 #include "../core/MirvakColourIds.h"
 

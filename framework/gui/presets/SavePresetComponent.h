@@ -4,7 +4,7 @@
 #include "PresetsBanksTreeComponent.h"
 #include "SavePresetComponentListener.h"
 
-#include "../../params/ListenerArray.h"
+#include "../../base/ListenerArray.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

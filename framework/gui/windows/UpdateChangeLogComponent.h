@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../params/ListenerArray.h"
+#include "../../base/ListenerArray.h"
 #include "../tooltips/DisplayTextComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

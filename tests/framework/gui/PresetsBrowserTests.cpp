@@ -7,7 +7,7 @@
 
 #include "framework/gui/lookandfeel/MirvakLookAndFeel.h"
 #include "framework/gui/presets/PresetsBrowserTabbedComponent.h"
-#include "framework/services/PlatformFolders.h"
+#include "framework/base/PlatformFolders.h"
 #include "framework/state/PresetFileManager.h"
 #include "plugin/GroltProcessor.h"
 #include "support/SyntheticMouse.h"

@@ -1,4 +1,4 @@
-#include "framework/params/ListenerArray.h"
+#include "framework/base/ListenerArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/services/NumberText.h"
+#include "framework/base/NumberText.h"
 
 #include <gtest/gtest.h>
 

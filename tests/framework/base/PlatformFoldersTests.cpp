@@ -1,4 +1,4 @@
-#include "framework/services/PlatformFolders.h"
+#include "framework/base/PlatformFolders.h"
 
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "framework/services/XmlInput.h"
+#include "framework/base/XmlInput.h"
 #include "framework/params/ParamSet.h"
 #include "framework/state/GlobalSettings.h"
 
