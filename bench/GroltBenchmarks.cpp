@@ -124,11 +124,18 @@ BENCHMARK (BM_ProcessBlock)
     ->ArgsProduct ({ { 0, 1, 2, 3 }, { 44100, 48000, 96000 }, { 64, 512, 4096 } })
     ->ArgNames ({ "setting", "rate", "block" });
 
+// What a block costs before a sample is touched: the same chain at 48 kHz from small host blocks
+// to large ones. Per frame, 32-sample blocks should cost at most 1.25 times what 512 do.
+BENCHMARK (BM_ProcessBlock)
+    ->Name ("BM_ChainBlockSize")
+    ->ArgsProduct ({ { 0, 1, 3 }, { 48000 }, { 32, 64, 512, 4096 } })
+    ->ArgNames ({ "setting", "rate", "block" });
+
 // Stages on their own at 48 kHz, 512-sample blocks; arg 1 = modulated path.
 static void BM_Drive (benchmark::State& state)
 {
     DriveStage drive;
-    drive.prepare (48000.0, 512);
+    drive.prepare (48000.0, 512, 2);
     juce::AudioBuffer<float> buffer (2, 512);
     FreshInput input (512);
     std::vector<float> lfo (512, 0.3f);
@@ -136,10 +143,8 @@ static void BM_Drive (benchmark::State& state)
     for (auto _ : state)
     {
         input.next (buffer);
-        if (state.range (0) == 0)
-            drive.process (buffer, 512, 0.7f);
-        else
-            drive.processModulated (buffer, 2, 512, 0.7f, 1.0f, lfo.data());
+        const mirvak::Modulation modulation { state.range (0) == 0 ? 0.0f : 1.0f, lfo.data() };
+        drive.process (buffer.getArrayOfWritePointers(), 2, 512, 0.7f, modulation);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
@@ -168,36 +173,27 @@ void runStage (benchmark::State& state, Process&& process)
 static void BM_Crush (benchmark::State& state)
 {
     BitCrusher crusher;
-    const bool modulated = state.range (0) == 1;
-    // clang-format off
+    crusher.prepare (48000.0, 512, 2);
+    const float depth = state.range (0) == 1 ? 1.0f : 0.0f;
     runStage (state, [&] (juce::AudioBuffer<float>& b, const float* lfo)
-    {
-        if (modulated) crusher.processModulated (b, 512, 0.45f, 1.0f, lfo);
-        else           crusher.process (b, 512, 0.45f);
-    });
-    // clang-format on
+              { crusher.process (b.getArrayOfWritePointers(), 2, 512, 0.45f, { depth, lfo }); });
 }
 BENCHMARK (BM_Crush)->Arg (0)->Arg (1);
 
 static void BM_Downsample (benchmark::State& state)
 {
     RateReducer reducer;
-    const bool modulated = state.range (0) == 1;
-    // clang-format off
+    reducer.prepare (48000.0, 512, 2);
+    const float depth = state.range (0) == 1 ? 1.0f : 0.0f;
     runStage (state, [&] (juce::AudioBuffer<float>& b, const float* lfo)
-    {
-        if (modulated) reducer.processModulated (b, 512, 0.3f, 1.0f, lfo, 48000.0f);
-        else           reducer.process (b, 512, 0.3f, 48000.0f);
-    });
-    // clang-format on
+              { reducer.process (b.getArrayOfWritePointers(), 2, 512, 0.3f, { depth, lfo }); });
 }
 BENCHMARK (BM_Downsample)->Arg (0)->Arg (1);
 
 static void BM_LowPassLadder (benchmark::State& state)
 {
-    GroltLowPassFilter left, right;
-    left.prepare (48000.0f, 512);
-    right.prepare (48000.0f, 512);
+    GroltLowPassFilter ladder;
+    ladder.prepare (48000.0f, 512, 2);
     juce::AudioBuffer<float> buffer (2, 512);
     FreshInput input (512);
     std::vector<float> cutoff (512, 1800.0f), resonance (512, 0.7f);
@@ -210,8 +206,8 @@ static void BM_LowPassLadder (benchmark::State& state)
     for (auto _ : state)
     {
         input.next (buffer);
-        left.processStereo (right, buffer.getWritePointer (0), buffer.getWritePointer (1), cutoff.data(),
-                            resonance.data(), 512);
+        ladder.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), cutoff.data(), resonance.data(),
+                              512);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 

@@ -52,7 +52,16 @@ float BitCrusher::quantise (float x, float levelsToUse) noexcept
     return rounded / levelsToUse;
 }
 
-void BitCrusher::process (juce::AudioBuffer<float>& buffer, int numSamples, float crush) noexcept
+void BitCrusher::process (float* const* channels, int numChannels, int numSamples, float crush,
+                          mirvak::Modulation modulation) noexcept
+{
+    if (modulation.isActive())
+        processModulated (channels, numChannels, numSamples, crush, modulation.depth, modulation.lfo);
+    else
+        processBlock (channels, numChannels, numSamples, crush);
+}
+
+void BitCrusher::processBlock (float* const* buffer, int numChannels, int numSamples, float crush) noexcept
 {
     const float b = 24.0f - std::sqrt (std::sqrt (crush)) * 23.0f; // crush^0.25
 
@@ -62,14 +71,13 @@ void BitCrusher::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
         levels = std::exp2 (b) * 0.5f;
     }
 
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        quantiseBlock (buffer.getWritePointer (ch), numSamples, levels);
+    for (int ch = 0; ch < numChannels; ++ch)
+        quantiseBlock (buffer[ch], numSamples, levels);
 }
 
-void BitCrusher::processModulated (juce::AudioBuffer<float>& buffer, int numSamples, float crush, float depth,
+void BitCrusher::processModulated (float* const* buffer, int channels, int numSamples, float crush, float depth,
                                    const float* lfo) noexcept
 {
-    const int channels = buffer.getNumChannels();
     constexpr int chunk = 64;
     alignas (16) float chunkLevels[chunk];
 
@@ -89,7 +97,7 @@ void BitCrusher::processModulated (juce::AudioBuffer<float>& buffer, int numSamp
 
         for (int ch = 0; ch < channels; ++ch)
         {
-            float* samples = buffer.getWritePointer (ch) + start;
+            float* samples = buffer[ch] + start;
             int i = 0;
 
 #if defined(__SSE2__)

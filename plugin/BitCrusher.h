@@ -2,7 +2,7 @@
 
 #include "framework/dsp/DspUnit.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <cmath>
 
 /** Bit-depth reduction with a continuous depth: 24 bits at crush 0 down to 1 bit at crush 1,
     quantising to the nearest level (ties to even). It keeps no memory of the signal, so its
@@ -11,15 +11,13 @@
 class BitCrusher : public mirvak::DspUnit
 {
 public:
-    void prepare (double, int) override {}
+    void prepare (double, int, int) override {}
     void reset() override {}
 
-    /** Block path: one depth for the whole block. */
-    void process (juce::AudioBuffer<float>& buffer, int numSamples, float crush) noexcept;
-
-    /** Modulated path: crush · (1 − depth · lfo[i]) per sample. */
-    void processModulated (juce::AudioBuffer<float>& buffer, int numSamples, float crush, float depth,
-                           const float* lfo) noexcept;
+    /** In place on numChannels channels: one depth for the whole block, or while the modulation
+        is active crush · (1 − depth · lfo[i]) per sample (the modulated path). */
+    void process (float* const* channels, int numChannels, int numSamples, float crush,
+                  mirvak::Modulation modulation = {}) noexcept;
 
     float getBits() const noexcept { return bits; }
     float getLevels() const noexcept { return levels; }
@@ -36,6 +34,10 @@ public:
     static constexpr float maxProduct = 2147483520.0f;
 
 private:
+    void processBlock (float* const* channels, int numChannels, int numSamples, float crush) noexcept;
+    void processModulated (float* const* channels, int numChannels, int numSamples, float crush, float depth,
+                           const float* lfo) noexcept;
+
     float bits = 24.0f;
     float levels = 8388608.0f; // 2^24 × 0.5
 };

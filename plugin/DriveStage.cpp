@@ -4,23 +4,38 @@
 #include "framework/dsp/BlockMath.h"
 #include "framework/dsp/VectorClones.h"
 
+#include <algorithm>
 #include <cmath>
 
-DriveStage::DriveStage() = default;
-
-void DriveStage::prepare (double, int maximumBlockSize)
+void DriveStage::prepare (double, int maximumBlockSize, int numChannels)
 {
-    grow (maximumBlockSize);
+    allocate (std::max (maximumBlockSize, capacity), std::max (numChannels, scratch.getNumChannels()));
 }
 
-void DriveStage::grow (int maxBlockSize)
+void DriveStage::reserve (int maximumBlockSize)
 {
-    if (2 * maxBlockSize > capacity)
-    {
-        capacity = 2 * maxBlockSize;
-        scratch.setSize (2, capacity, false, true, false);
-        gains.setSize (3, capacity, false, true, false);
-    }
+    if (maximumBlockSize > capacity)
+        allocate (maximumBlockSize, scratch.getNumChannels());
+}
+
+void DriveStage::allocate (int numSamples, int numChannels)
+{
+    capacity = std::max (numSamples, 0);
+    scratch.setSize (std::max (numChannels, 1), capacity, false, true, false);
+    gains.setSize (3, capacity, false, true, false);
+}
+
+void DriveStage::process (float* const* channels, int numChannels, int numSamples, float drive,
+                          mirvak::Modulation modulation) noexcept
+{
+    // Longer blocks than prepared are the caller's to reserve for; never past the scratch.
+    numSamples = std::min (numSamples, capacity);
+    numChannels = std::min (numChannels, scratch.getNumChannels());
+
+    if (modulation.isActive())
+        processModulated (channels, numChannels, numSamples, drive, modulation.depth, modulation.lfo);
+    else
+        processBlock (channels, numChannels, numSamples, drive);
 }
 
 void DriveStage::updateTargets (float d) noexcept
@@ -33,7 +48,7 @@ void DriveStage::updateTargets (float d) noexcept
     }
 }
 
-void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, float drive) noexcept
+void DriveStage::processBlock (float* const* buffer, int channels, int numSamples, float drive) noexcept
 {
     updateTargets (drive);
 
@@ -41,13 +56,8 @@ void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
     if (cachedDrive == 0.0f && preGain.getCurrent() == 1.0f && dryGain.getCurrent() == 1.0f && wetGain.getCurrent() == 0.0f)
         return;
 
-    const int channels = std::min (buffer.getNumChannels(), 2);
-
-    if (numSamples > capacity)
-        grow (numSamples); // a block longer than announced: the one allowed growth
-
     for (int ch = 0; ch < channels; ++ch)
-        scratch.copyFrom (ch, 0, buffer, ch, 0, numSamples);
+        scratch.copyFrom (ch, 0, buffer[ch], numSamples);
 
     preGain.applyBlock (scratch, channels, numSamples, preTarget);
 
@@ -63,17 +73,13 @@ void DriveStage::process (juce::AudioBuffer<float>& buffer, int numSamples, floa
     wetGain.applyBlock (scratch, channels, numSamples, cachedDrive);
 
     for (int ch = 0; ch < channels; ++ch)
-        buffer.addFrom (ch, 0, scratch, ch, 0, numSamples);
+        juce::FloatVectorOperations::add (buffer[ch], scratch.getReadPointer (ch), numSamples);
 }
 
-MIRVAK_VECTOR_CLONES void DriveStage::processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive,
-                                   float depth, const float* lfo) noexcept
+MIRVAK_VECTOR_CLONES void DriveStage::processModulated (float* const* buffer, int channels, int numSamples, float drive,
+                                                         float depth, const float* lfo) noexcept
 {
-    const int channels = std::min (numChannels, buffer.getNumChannels());
     const float amount = depth * drive;
-
-    if (numSamples > capacity)
-        grow (numSamples);
 
     // The amounts and their boosts 16^d first, over the block in vectors (exp2 the library's to
     // the bit, as updateTargets() takes it); then the gains follow their targets sample by sample
@@ -112,7 +118,7 @@ MIRVAK_VECTOR_CLONES void DriveStage::processModulated (juce::AudioBuffer<float>
 
     for (int ch = 0; ch < channels; ++ch)
     {
-        float* __restrict samples = buffer.getWritePointer (ch);
+        float* __restrict samples = buffer[ch];
 
         for (int i = 0; i < numSamples; ++i)
         {

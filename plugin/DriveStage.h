@@ -10,31 +10,31 @@
 
     The modulated path (while the LFO moves the drive) works sample by sample and saturates with
     three passes of the curve where the block path uses two. The gains carry over from block to
-    block for the life of the stage: reset() leaves them, so a transport jump never clicks.
+    block for the life of the stage: prepare and reset leave them, so a transport jump never clicks.
 */
 class DriveStage : public mirvak::DspUnit
 {
 public:
-    DriveStage();
-
-    /** Sizes the scratch for blocks up to maximumBlockSize (twice that length); the rate plays no part. */
-    void prepare (double sampleRate, int maximumBlockSize) override;
+    /** Sizes the scratch for blocks up to maximumBlockSize on numChannels; the rate plays no part. */
+    void prepare (double sampleRate, int maximumBlockSize, int numChannels) override;
     void reset() override {}
+    void reserve (int maximumBlockSize) override;
 
-    /** Block path: drive amount 0..1 for the whole block, on the buffer's channels. */
-    void process (juce::AudioBuffer<float>& buffer, int numSamples, float drive) noexcept;
-
-    /** Modulated path: drive · (1 − depth · lfo[i]) per sample, on numChannels channels. */
-    void processModulated (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float drive, float depth,
-                           const float* lfo) noexcept;
+    /** In place on numChannels channels (at most the prepared count): drive amount 0..1, moved
+        per sample by the modulation while it is active (the modulated path). */
+    void process (float* const* channels, int numChannels, int numSamples, float drive,
+                  mirvak::Modulation modulation = {}) noexcept;
 
     float getCachedDrive() const noexcept { return cachedDrive; }
 
-    /** The longest block processed without growing the scratch. */
+    /** The longest block processed. */
     int getCapacity() const noexcept { return capacity; }
 
 private:
-    void grow (int maximumBlockSize);
+    void allocate (int numSamples, int numChannels);
+    void processBlock (float* const* channels, int numChannels, int numSamples, float drive) noexcept;
+    void processModulated (float* const* channels, int numChannels, int numSamples, float drive, float depth,
+                           const float* lfo) noexcept;
     void updateTargets (float d) noexcept;
 
     mirvak::GainSmoother preGain { 256, 1.0f }, dryGain { 256, 1.0f }, wetGain { 256, 1.0f };

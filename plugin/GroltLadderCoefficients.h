@@ -35,9 +35,9 @@ struct GroltLadderCoefficients
             return false;
 
         resonance = r;
-        k = r * 3.99999f;
-        outputGain = k + 1.0f;
-        inputGain = 1.0f / (k + 1.0f);
+        k = feedbackFor (r);
+        outputGain = outputGainFor (k);
+        inputGain = inputGainFor (k);
         return true;
     }
 
@@ -62,6 +62,35 @@ struct GroltLadderCoefficients
         return std::min (3.14159265f * inverseSampleRate * limited, maxArgument);
     }
 
+    /** The formulas, on a float or on each lane of a vector, for callers that form the
+        coefficients of many samples at once: g and e from tan (argumentFor (cutoff)), the
+        feedback from the resonance and the pass-band gains from the feedback. */
+    template <typename T>
+    static void cutoffGainsFor (T tanOfArgument, T& gOut, T& eOut) noexcept
+    {
+        const T d = 2.0f * tanOfArgument;
+        gOut = d / (d + 2.0f);
+        eOut = (d - 2.0f) / (d + 2.0f);
+    }
+
+    template <typename T>
+    static T feedbackFor (T r) noexcept
+    {
+        return r * 3.99999f;
+    }
+
+    template <typename T>
+    static T inputGainFor (T feedback) noexcept
+    {
+        return 1.0f / (feedback + 1.0f);
+    }
+
+    template <typename T>
+    static T outputGainFor (T feedback) noexcept
+    {
+        return feedback + 1.0f;
+    }
+
     // tan reaches infinity at half the sample rate, where g and e would become NaN; stopping
     // the argument just short of π/2 keeps the ladder finite and stable there.
     static constexpr float maxArgument = 1.5677963f; // 0.998 × π/2
@@ -70,9 +99,6 @@ private:
     void updateCutoff() noexcept
     {
         cutoff = nyquist > 0.0f ? std::min (requestedCutoff, nyquist) : requestedCutoff;
-        const float argument = argumentFor (requestedCutoff);
-        const float d = 2.0f * std::tan (argument);
-        g = d / (d + 2.0f);
-        e = (d - 2.0f) / (d + 2.0f);
+        cutoffGainsFor (std::tan (argumentFor (requestedCutoff)), g, e);
     }
 };

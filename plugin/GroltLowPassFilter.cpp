@@ -7,23 +7,23 @@
 #include <array>
 #include <cmath>
 
-void GroltLowPassFilter::prepare (double sampleRate, int)
+void GroltLowPassFilter::prepare (double sampleRate, int, int)
 {
     if (coefficients.setSampleRate ((float) sampleRate))
     {
-        g4 = coefficients.g * coefficients.g * coefficients.g * coefficients.g;
-        n = 1.0f / (1.0f + coefficients.k * g4);
+        g4 = fourthPower (coefficients.g);
+        n = normaliserFor (coefficients.k, g4);
         rowsCurrent = false;
     }
 
     reset();
-    prepared = true;
 }
 
-void GroltLowPassFilter::processBlock (float* samples, int count)
+void GroltLowPassFilter::process (float* const* channels, int numChannels, int numSamples)
 {
-    for (int i = 0; i < count; ++i)
-        samples[i] = processSample (samples[i]);
+    for (int ch = 0; ch < std::min (numChannels, maxChannels); ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            channels[ch][i] = processSample (ch, channels[ch][i]);
 }
 
 void GroltLowPassFilter::updateRows() noexcept
@@ -79,7 +79,7 @@ void GroltLowPassFilter::updateRows() noexcept
     rowsCurrent = true;
 }
 
-MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter& right, float* l, float* r, int numSamples) noexcept
+MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (float* l, float* r, int numSamples) noexcept
 {
     if (! rowsCurrent)
         updateRows();
@@ -88,7 +88,8 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter&
     // saturated states to the next is a product and two sums (beside it the swap of halves, a
     // product and one sum) and the saturation; the terms that do not wait on the saturated
     // states are summed first, off that path.
-    GroltFloat4 saturated { s1, right.s1, s3, right.s3 }, linear { s2, right.s2, s4, right.s4 };
+    GroltFloat4 saturated = __builtin_shufflevector (s1, s3, 0, 1, 4, 5);
+    GroltFloat4 linear = __builtin_shufflevector (s2, s4, 0, 1, 4, 5);
     const Rows m = rows;
     const float inputGain = coefficients.inputGain, outputGain = coefficients.outputGain;
 
@@ -113,13 +114,12 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processSteady (GroltLowPassFilter&
         r[i] = y[1];
     }
 
-    s1 = saturated[0], right.s1 = saturated[1], s3 = saturated[2], right.s3 = saturated[3];
-    s2 = linear[0], right.s2 = linear[1], s4 = linear[2], right.s4 = linear[3];
-    right.mirrorCoefficients (*this);
+    s1 = GroltFloat4 { saturated[0], saturated[1] }, s3 = GroltFloat4 { saturated[2], saturated[3] };
+    s2 = GroltFloat4 { linear[0], linear[1] }, s4 = GroltFloat4 { linear[2], linear[3] };
 }
 
-MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter& right, float* l, float* r,
-                                                             const float* cutoff, const float* resonance, int numSamples) noexcept
+MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (float* l, float* r, const float* cutoff, const float* resonance,
+                                                             int numSamples) noexcept
 {
     // Settled parameters (no modulation, no ramp): the folded form.
     bool settled = numSamples > 0;
@@ -135,7 +135,7 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
     if (settled)
     {
         setParameters (cutoff[0], resonance[0]);
-        processSteady (right, l, r, numSamples);
+        processSteady (l, r, numSamples);
         return;
     }
 
@@ -148,7 +148,7 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
     // without branches that vectorise, so the sample loop holds no tan, division or branch. tan is
     // the library's to the bit, as updateCutoff() takes it: the ladder's resonance turns a
     // last-bit difference in g into more than 1e-6 at the output.
-    GroltFloat4 s1v { s1, right.s1 }, s2v { s2, right.s2 }, s3v { s3, right.s3 }, s4v { s4, right.s4 };
+    GroltFloat4 s1v = s1, s2v = s2, s3v = s3, s4v = s4;
     constexpr int chunk = 64;
     alignas (16) float d[chunk], g[chunk], g2[chunk], g3[chunk], gp4[chunk], e[chunk], fg[chunk], fg2[chunk],
         fg3[chunk], y1[chunk], y2[chunk], y3[chunk], y4[chunk], inputGain[chunk], outputGain[chunk], nv[chunk];
@@ -179,9 +179,9 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
 
         for (int i = 0; i < count; ++i)
         {
-            const float di = 2.0f * d[i];
-            const float gi = di / (di + 2.0f), ei = (di - 2.0f) / (di + 2.0f);
-            const float k = resonances[i] * 3.99999f, kg = k * gi, fi = 1.0f - ei;
+            float gi, ei;
+            GroltLadderCoefficients::cutoffGainsFor (d[i], gi, ei);
+            const float k = GroltLadderCoefficients::feedbackFor (resonances[i]), kg = k * gi, fi = 1.0f - ei;
             g[i] = gi;
             g2[i] = gi * gi;
             g3[i] = gi * gi * gi;
@@ -194,9 +194,9 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
             y2[i] = fi * gi * kg;
             y3[i] = fi * gi * gi * kg;
             y4[i] = gi * gi * gi * kg + ei;
-            inputGain[i] = 1.0f / (k + 1.0f);
-            outputGain[i] = k + 1.0f;
-            nv[i] = 1.0f / (1.0f + k * (gi * gi * gi * gi));
+            inputGain[i] = GroltLadderCoefficients::inputGainFor (k);
+            outputGain[i] = GroltLadderCoefficients::outputGainFor (k);
+            nv[i] = normaliserFor (k, fourthPower (gi));
         }
 
         float* lc = l + start;
@@ -228,7 +228,5 @@ MIRVAK_VECTOR_CLONES void GroltLowPassFilter::processStereo (GroltLowPassFilter&
     if (numSamples > 0)
         setParameters (cutoff[numSamples - 1], resonance[numSamples - 1]);
 
-    s1 = s1v[0], s2 = s2v[0], s3 = s3v[0], s4 = s4v[0];
-    right.s1 = s1v[1], right.s2 = s2v[1], right.s3 = s3v[1], right.s4 = s4v[1];
-    right.mirrorCoefficients (*this);
+    s1 = s1v, s2 = s2v, s3 = s3v, s4 = s4v;
 }

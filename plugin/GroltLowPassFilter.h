@@ -6,15 +6,18 @@
 #include "framework/dsp/MirvakFilter.h"
 
 /** A four-stage resonant low-pass ladder with the saturation curve on the first and third stage
-    states. Resonance 1 (k = 3.99999) gives a strong, bounded peak at the cutoff.
+    states. Resonance 1 (k = 3.99999) gives a strong, bounded peak at the cutoff. It holds the
+    states of up to two channels, one lane each, under one set of coefficients.
 */
 class GroltLowPassFilter final : public mirvak::MirvakFilter
 {
 public:
-    void prepare (double sampleRate, int maximumBlockSize) override;
-    void reset() override { s1 = s2 = s3 = s4 = 0.0f; }
-    void processBlock (float* samples, int count) override;
-    float processSample (float x) override;
+    static constexpr int maxChannels = 2;
+
+    void prepare (double sampleRate, int maximumBlockSize, int numChannels) override;
+    void reset() override { s1 = s2 = s3 = s4 = GroltFloat4 {}; }
+    void process (float* const* channels, int numChannels, int numSamples) override;
+    float processSample (int channel, float x) override;
 
     /** Per-sample coefficient update: cutoff in Hz (at least 2, at most half the rate), resonance 0..1. */
     /** Returns true when any coefficient changed. */
@@ -24,39 +27,26 @@ public:
         const bool resonanceChanged = coefficients.setResonance (resonance);
 
         if (cutoffChanged)
-            g4 = coefficients.g * coefficients.g * coefficients.g * coefficients.g;
+            g4 = fourthPower (coefficients.g);
 
         if (cutoffChanged || resonanceChanged)
         {
-            n = 1.0f / (1.0f + coefficients.k * g4);
+            n = normaliserFor (coefficients.k, g4);
             rowsCurrent = false;
         }
 
         return cutoffChanged || resonanceChanged;
     }
 
-    /** Runs this ladder on l and `right` on r side by side, one lane each of a vector register,
-        with setParameters (cutoff[i], resonance[i]) before each sample; `right` ends with this
-        ladder's coefficients. While the parameters move, the coefficients of a chunk of samples
-        are formed first and the ladder is regrouped so that each sample waits less on the last.
-        When they stay put for the whole block, each sample is the same ladder folded into linear
-        maps from the previous states (see Rows). Either way the results differ from
-        processSample's by rounding only. */
-    void processStereo (GroltLowPassFilter& right, float* l, float* r, const float* cutoff, const float* resonance,
-                        int numSamples) noexcept;
-
-    /** Takes another filter's coefficients, as if it had been given the same updates. */
-    void mirrorCoefficients (const GroltLowPassFilter& other) noexcept
-    {
-        coefficients = other.coefficients;
-        g4 = other.g4;
-        n = other.n;
-        rows = other.rows;
-        rowsCurrent = other.rowsCurrent;
-    }
+    /** Runs channels 0 and 1 side by side, one lane each of a vector register, with
+        setParameters (cutoff[i], resonance[i]) before each sample. While the parameters move, the
+        coefficients of a chunk of samples are formed first and the ladder is regrouped so that
+        each sample waits less on the last. When they stay put for the whole block, each sample is
+        the same ladder folded into linear maps from the previous states (see Rows). Either way
+        the results differ from processSample's by rounding only. */
+    void processStereo (float* l, float* r, const float* cutoff, const float* resonance, int numSamples) noexcept;
 
     const GroltLadderCoefficients& getCoefficients() const noexcept { return coefficients; }
-    bool isPrepared() const noexcept { return prepared; }
 
 private:
     /** One sample of the ladder as linear maps from the input and the previous states, laid out
@@ -76,38 +66,52 @@ private:
         float outputInput = 0.0f;
     };
 
+    template <typename T>
+    static T fourthPower (T g) noexcept
+    {
+        return g * g * g * g;
+    }
+
+    /** n = 1 ÷ (1 + k·g⁴): the ladder's output y is n times the sum of the input and states. */
+    template <typename T>
+    static T normaliserFor (T k, T g4) noexcept
+    {
+        return 1.0f / (1.0f + k * g4);
+    }
+
     void updateRows() noexcept;
-    void processSteady (GroltLowPassFilter& right, float* l, float* r, int numSamples) noexcept;
+    void processSteady (float* l, float* r, int numSamples) noexcept;
     static GroltFloat4 swapHalves (GroltFloat4 v) noexcept { return __builtin_shufflevector (v, v, 2, 3, 0, 1); }
 
     GroltLadderCoefficients coefficients;
     Rows rows;
     bool rowsCurrent = false;
     float g4 = 0.0f, n = 1.0f;
-    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
-    bool prepared = false;
+    GroltFloat4 s1 {}, s2 {}, s3 {}, s4 {}; // lane c: channel c
 };
 
 // Inline: the processor calls it per sample for both channels side by side.
-inline float GroltLowPassFilter::processSample (float x)
+inline float GroltLowPassFilter::processSample (int channel, float x)
 {
     const float g = coefficients.g, e = coefficients.e, k = coefficients.k;
     const float in = coefficients.inputGain * x;
+    float a = s1[channel], b = s2[channel], c = s3[channel], d = s4[channel];
 
-    const float y = ((((in + s1) * g + s2) * g + s3) * g + s4) * n;
+    const float y = ((((in + a) * g + b) * g + c) * g + d) * n;
     const float u = (in - k * y) * g;
 
-    const float o1 = u + s1;
-    s1 = GroltSaturation::shape (u - e * o1);
+    const float o1 = u + a;
+    a = GroltSaturation::shape (u - e * o1);
 
     float t = g * o1;
-    const float o2 = s2 + t;
-    s2 = t - e * o2;
+    const float o2 = b + t;
+    b = t - e * o2;
 
     t = g * o2;
-    const float o3 = s3 + t;
-    s3 = GroltSaturation::shape (t - e * o3);
+    const float o3 = c + t;
+    c = GroltSaturation::shape (t - e * o3);
 
-    s4 = g * o3 - e * y;
+    d = g * o3 - e * y;
+    s1[channel] = a, s2[channel] = b, s3[channel] = c, s4[channel] = d;
     return coefficients.outputGain * y;
 }

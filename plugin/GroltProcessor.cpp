@@ -17,26 +17,19 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess) : PluginProcessor
 {
     auto* set = &params;
 
-    for (size_t ch = 0; ch < switchableFilters.size(); ++ch)
-    {
-        auto lowPass = std::make_unique<GroltLowPassFilter>();
-        auto hiPass = std::make_unique<GroltHiPassFilter>();
-        lowPassFilters[ch] = lowPass.get();
-        hiPassFilters[ch] = hiPass.get();
-        switchableFilters[ch] = std::make_unique<mirvak::SwitchableFilter>();
-        switchableFilters[ch]->addFilter (std::move (lowPass)); // type 0
-        switchableFilters[ch]->addFilter (std::move (hiPass));  // type 1
-    }
+    auto lowPass = std::make_unique<GroltLowPassFilter>();
+    auto hiPass = std::make_unique<GroltHiPassFilter>();
+    lowPassFilter = lowPass.get();
+    hiPassFilter = hiPass.get();
+    switchableFilter.addFilter (std::move (lowPass)); // type 0
+    switchableFilter.addFilter (std::move (hiPass));  // type 1
 
     localisation = std::make_unique<GroltLocalisedStringsManager> (&getSettings());
 
     // The dry/wet processor's five parameters come first: indices 0..4.
     dryWet = std::make_unique<mirvak::DryWetProcessor> (params, minimumDb, maximumDb);
 
-    dspUnits = {
-        &lfo,        &driveStage, &bitCrusher, &rateReducer, switchableFilters[0].get(), switchableFilters[1].get(),
-        dryWet.get()
-    };
+    dspUnits = { &lfo, &driveStage, &bitCrusher, &rateReducer, &switchableFilter, dryWet.get() };
 
     auto percent = [set] (const char* id, const char* name)
     { return new ParamFloat (id, name, set, 0.0, 0.0, 100.0, 0.1, "%", true); };
@@ -198,6 +191,10 @@ void GroltProcessor::growScratchBuffers (int numSamples)
     for (auto* b : { &dryBuffer, &lfoBuffer, &modBufferA })
         b->setSize (2, numSamples, false, true, false);
 
+    // The units keep their state: only their capacity grows.
+    for (auto* unit : dspUnits)
+        unit->reserve (numSamples);
+
     preparedBlockSize = numSamples;
 }
 
@@ -222,7 +219,7 @@ void GroltProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     // sized for an earlier, smaller block. Preparing a ladder clears its state, which the reset
     // below does anyway.
     for (auto* unit : dspUnits)
-        unit->prepare (currentSampleRate, preparedBlockSize);
+        unit->prepare (currentSampleRate, preparedBlockSize, chainChannels);
 
     if (lfoClock.readHostPosition (getPlayHead()))
         lfoClock.takeTempoFromHost();
@@ -235,9 +232,7 @@ void GroltProcessor::resetAfterJump() noexcept
 {
     lfoSmoothing.reset();
 
-    for (auto& f : switchableFilters)
-        f->reset();
-
+    switchableFilter.reset();
     rateReducer.reset();
 }
 
@@ -328,17 +323,12 @@ void GroltProcessor::computeLfo (int numSamples) noexcept
         signal[i] = std::isnan (signal[i]) ? 0.0f : juce::jlimit (0.0f, 1.0f, signal[i]);
 }
 
-void GroltProcessor::processFilters (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept
+void GroltProcessor::processFilters (float* const* channels, int numChannels, int numSamples) noexcept
 {
     const bool active = cache.filterActive.load (std::memory_order_relaxed);
     const int type = cache.filterType.load (std::memory_order_relaxed) != 0 ? 1 : 0;
-    const int channels = std::min ({ numChannels, buffer.getNumChannels(), (int) switchableFilters.size() });
-
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        switchableFilters[(size_t) ch]->setEnabled (active);
-        switchableFilters[(size_t) ch]->setType (type);
-    }
+    switchableFilter.setEnabled (active);
+    switchableFilter.setType (type);
 
     const float lowpassHz = cache.lowpassFreq.load (std::memory_order_relaxed);
     const float hipassHz = cache.hipassFreq.load (std::memory_order_relaxed);
@@ -351,10 +341,7 @@ void GroltProcessor::processFilters (juce::AudioBuffer<float>& buffer, int numSa
         lowpassResonanceSmoother.setTarget (lowpassQ);
         hipassCutoffSmoother.setTarget (hipassHz);
         hipassResonanceSmoother.setTarget (hipassQ);
-
-        for (int ch = 0; ch < channels; ++ch)
-            switchableFilters[(size_t) ch]->processBlock (buffer.getWritePointer (ch), numSamples);
-
+        switchableFilter.process (channels, numChannels, numSamples);
         return;
     }
 
@@ -382,59 +369,46 @@ void GroltProcessor::processFilters (juce::AudioBuffer<float>& buffer, int numSa
             cutoff[i] = 20.0f + cutoff[i] * (1.0f - freqDepth * lfoSignal[i]);
 
     if (type == 0)
-        runLadders (*lowPassFilters[0], *lowPassFilters[1], buffer, numSamples, channels, cutoff, resonance);
+        runLadder (*lowPassFilter, channels, numChannels, numSamples, cutoff, resonance);
     else
-        runLadders (*hiPassFilters[0], *hiPassFilters[1], buffer, numSamples, channels, cutoff, resonance);
+        runLadder (*hiPassFilter, channels, numChannels, numSamples, cutoff, resonance);
 }
 
 template <typename Ladder>
-void GroltProcessor::runLadders (Ladder& left, Ladder& right, juce::AudioBuffer<float>& buffer, int numSamples,
-                                 int channels, const float* cutoff, const float* resonance) noexcept
+void GroltProcessor::runLadder (Ladder& ladder, float* const* channels, int numChannels, int numSamples,
+                                const float* cutoff, const float* resonance) noexcept
 {
-    auto& leftFilter = *switchableFilters[0];
+    numChannels = std::min (numChannels, Ladder::maxChannels);
 
-    if (channels < 2)
+    // Both channels see the same cutoff and resonance; while no fade runs they go through the
+    // ladder side by side, a lane each of a vector register, so their feedback chains overlap.
+    // Steadiness only changes inside the switchable filter's own processing.
+    if (numChannels == 2 && switchableFilter.isSteady())
     {
-        auto* samples = buffer.getWritePointer (0);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left.setParameters (cutoff[i], resonance[i]);
-            samples[i] = leftFilter.isSteady() ? left.processSample (samples[i]) : leftFilter.processSample (samples[i]);
-        }
-
-        return;
-    }
-
-    // Both channels see the same cutoff and resonance: the right ladder mirrors the left one's
-    // coefficients when they change, and running the channels side by side lets their feedback
-    // chains overlap. While no fade runs the ladders run as one, a lane each of a vector register.
-    auto& rightFilter = *switchableFilters[1];
-    auto* l = buffer.getWritePointer (0);
-    auto* r = buffer.getWritePointer (1);
-    right.mirrorCoefficients (left);
-
-    // Steadiness only changes inside the switchable filters' own processing.
-    if (leftFilter.isSteady() && rightFilter.isSteady())
-    {
-        left.processStereo (right, l, r, cutoff, resonance, numSamples);
+        ladder.processStereo (channels[0], channels[1], cutoff, resonance, numSamples);
         return;
     }
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (left.setParameters (cutoff[i], resonance[i]))
-            right.mirrorCoefficients (left);
+        ladder.setParameters (cutoff[i], resonance[i]);
 
-        if (leftFilter.isSteady() && rightFilter.isSteady())
+        if (switchableFilter.isSteady())
         {
-            l[i] = left.processSample (l[i]);
-            r[i] = right.processSample (r[i]);
+            for (int ch = 0; ch < numChannels; ++ch)
+                channels[ch][i] = ladder.processSample (ch, channels[ch][i]);
         }
         else
         {
-            l[i] = leftFilter.processSample (l[i]);
-            r[i] = rightFilter.processSample (r[i]);
+            float frame[Ladder::maxChannels];
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                frame[ch] = channels[ch][i];
+
+            switchableFilter.processFrame (frame, numChannels);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                channels[ch][i] = frame[ch];
         }
     }
 }
@@ -456,8 +430,10 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
         checkTransportJump();
     }
 
-    const int channels = std::min (buffer.getNumChannels(), 2);
+    const int channels = std::min (buffer.getNumChannels(), chainChannels);
     const int inputs = std::min (channels, numInputChannels);
+    const int outputs = std::min (numOutputChannels, channels); // the channels the chain processes
+    float* const* data = buffer.getArrayOfWritePointers();
 
     if (inputs > 0)
         dryBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
@@ -469,32 +445,20 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
         computeLfo (numSamples);
 
     const float* lfoSignal = lfoBuffer.getReadPointer (0);
-    const float driveAmount = cache.drive.load (std::memory_order_relaxed);
-    const float driveDepth = cache.driveModDepth.load (std::memory_order_relaxed);
-    const float crushAmount = cache.crush.load (std::memory_order_relaxed);
-    const float crushDepth = cache.crushModDepth.load (std::memory_order_relaxed);
-    const float downsampAmount = cache.downsamp.load (std::memory_order_relaxed);
-    const float downsampDepth = cache.downsampModDepth.load (std::memory_order_relaxed);
-    const auto rate = (float) currentSampleRate;
+    auto modulation = [lfoSignal] (const std::atomic<float>& depth)
+    { return mirvak::Modulation { depth.load (std::memory_order_relaxed), lfoSignal }; };
 
-    if (driveDepth == 0.0f)
-        driveStage.process (buffer, numSamples, driveAmount);
-    else
-        driveStage.processModulated (buffer, std::min (numOutputChannels, channels), numSamples, driveAmount, driveDepth, lfoSignal);
+    driveStage.process (data, outputs, numSamples, cache.drive.load (std::memory_order_relaxed),
+                        modulation (cache.driveModDepth));
+    bitCrusher.process (data, outputs, numSamples, cache.crush.load (std::memory_order_relaxed),
+                        modulation (cache.crushModDepth));
+    rateReducer.process (data, outputs, numSamples, cache.downsamp.load (std::memory_order_relaxed),
+                         modulation (cache.downsampModDepth));
+    processFilters (data, outputs, numSamples);
 
-    if (crushDepth == 0.0f)
-        bitCrusher.process (buffer, numSamples, crushAmount);
-    else
-        bitCrusher.processModulated (buffer, numSamples, crushAmount, crushDepth, lfoSignal);
-
-    if (downsampDepth == 0.0f)
-        rateReducer.process (buffer, numSamples, downsampAmount, rate);
-    else
-        rateReducer.processModulated (buffer, numSamples, downsampAmount, downsampDepth, lfoSignal, rate);
-
-    processFilters (buffer, numSamples, std::min (numOutputChannels, channels));
-
-    dryWet->process (dryBuffer, buffer, numSamples, numInputChannels, numOutputChannels);
+    dryWet->process (data, std::min (numOutputChannels, buffer.getNumChannels()), numSamples,
+                     dryBuffer.getArrayOfWritePointers(), dryBuffer.getNumChannels(),
+                     numInputChannels != numOutputChannels);
 }
 
 juce::AudioProcessorEditor* GroltProcessor::createPluginEditor()

@@ -76,15 +76,9 @@ public:
     /** Makes the random LFO's steps repeat from run to run (in a host each instance has steps of
         its own): for offline renders, on the message thread before prepareToPlay. */
     void seedRandomLfo (juce::int64 seed) noexcept { lfo.getRandom().setSeed (seed); }
-    const mirvak::SwitchableFilter& getSwitchableFilter (int channel) const noexcept
-    {
-        return *switchableFilters[(size_t) channel];
-    }
-    const GroltLowPassFilter& getLowPassFilter (int channel) const noexcept
-    {
-        return *lowPassFilters[(size_t) channel];
-    }
-    const GroltHiPassFilter& getHiPassFilter (int channel) const noexcept { return *hiPassFilters[(size_t) channel]; }
+    const mirvak::SwitchableFilter& getSwitchableFilter() const noexcept { return switchableFilter; }
+    const GroltLowPassFilter& getLowPassFilter() const noexcept { return *lowPassFilter; }
+    const GroltHiPassFilter& getHiPassFilter() const noexcept { return *hiPassFilter; }
     const BitCrusher& getBitCrusher() const noexcept { return bitCrusher; }
 
     /** Counts the transport jumps that reset the DSP (for tests and diagnostics). */
@@ -99,11 +93,14 @@ private:
     void checkTransportJump() noexcept;
     bool anyModulation() const noexcept;
     void computeLfo (int numSamples) noexcept;
-    void processFilters (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept;
+    void processFilters (float* const* channels, int numChannels, int numSamples) noexcept;
+
+    /** The chain is stereo: every unit is prepared for two channels. */
+    static constexpr int chainChannels = 2;
 
     template <typename Ladder>
-    void runLadders (Ladder& left, Ladder& right, juce::AudioBuffer<float>& buffer, int numSamples, int channels,
-                     const float* cutoff, const float* resonance) noexcept;
+    void runLadder (Ladder& ladder, float* const* channels, int numChannels, int numSamples, const float* cutoff,
+                    const float* resonance) noexcept;
 
     juce::PluginHostType hostType;
     double currentSampleRate = 0.0;
@@ -140,9 +137,9 @@ private:
     BitCrusher bitCrusher;
     RateReducer rateReducer;
 
-    std::array<std::unique_ptr<mirvak::SwitchableFilter>, 2> switchableFilters;
-    std::array<GroltLowPassFilter*, 2> lowPassFilters {};
-    std::array<GroltHiPassFilter*, 2> hiPassFilters {};
+    mirvak::SwitchableFilter switchableFilter; // both channels
+    GroltLowPassFilter* lowPassFilter = nullptr;
+    GroltHiPassFilter* hiPassFilter = nullptr;
     mirvak::LinearSmoother lowpassCutoffSmoother { 128 }, lowpassResonanceSmoother { 128 };
     mirvak::LinearSmoother hipassCutoffSmoother { 128 }, hipassResonanceSmoother { 128 };
 

@@ -21,7 +21,7 @@ public:
 
     Lfo();
 
-    void prepare (double newSampleRate, int) override { setSampleRate ((float) newSampleRate); }
+    void prepare (double newSampleRate, int, int) override { setSampleRate ((float) newSampleRate); }
     void reset() override {}
 
     void setSampleRate (float newSampleRate) noexcept;

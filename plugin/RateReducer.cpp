@@ -1,10 +1,11 @@
 #include "RateReducer.h"
 
+#include <algorithm>
+
 template <typename HoldFn>
-void RateReducer::run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&& holdAt) noexcept
+void RateReducer::run (float* const* data, int numChannels, int numSamples, HoldFn&& holdAt) noexcept
 {
-    const int numChannels = std::min (buffer.getNumChannels(), maxChannels);
-    auto* const* data = buffer.getArrayOfWritePointers();
+    numChannels = std::min (numChannels, maxChannels);
 
     // The countdown and the held samples in locals: the stores to the channels could alias the
     // members and would put them through memory every sample.
@@ -40,25 +41,31 @@ void RateReducer::run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&
     held[1] = h1;
 }
 
-void RateReducer::process (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float sampleRate) noexcept
+void RateReducer::process (float* const* channels, int numChannels, int numSamples, float downsamp,
+                           mirvak::Modulation modulation) noexcept
 {
+    const float sampleRate = rate;
+
+    if (modulation.isActive())
+    {
+        const float depth = modulation.depth;
+        const float* lfo = modulation.lfo;
+        run (channels, numChannels, numSamples,
+             [&] (int i) { return holdLength (downsamp * (1.0f - depth * lfo[i]), sampleRate); });
+        return;
+    }
+
     const float hold = holdLength (downsamp, sampleRate);
 
     // A hold of one sample captures every sample: the audio passes, only the state moves on.
     if (hold == 1.0f && countdown <= 1.0f && numSamples > 0)
     {
-        for (int ch = 0; ch < std::min (buffer.getNumChannels(), maxChannels); ++ch)
-            held[(size_t) ch] = buffer.getSample (ch, numSamples - 1);
+        for (int ch = 0; ch < std::min (numChannels, maxChannels); ++ch)
+            held[(size_t) ch] = channels[ch][numSamples - 1];
 
         countdown = 1.0f;
         return;
     }
 
-    run (buffer, numSamples, [hold] (int) { return hold; });
-}
-
-void RateReducer::processModulated (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float depth,
-                                    const float* lfo, float sampleRate) noexcept
-{
-    run (buffer, numSamples, [&] (int i) { return holdLength (downsamp * (1.0f - depth * lfo[i]), sampleRate); });
+    run (channels, numChannels, numSamples, [hold] (int) { return hold; });
 }

@@ -2,8 +2,6 @@
 
 #include "framework/dsp/DspUnit.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 #include <array>
 
 /** Sample-rate reduction by sample and hold: each captured sample is held for the smallest whole
@@ -16,18 +14,16 @@ class RateReducer : public mirvak::DspUnit
 public:
     static constexpr int maxChannels = 2;
 
-    /** Nothing to size: the held samples live in the object. */
-    void prepare (double, int) override {}
+    /** Takes the rate the hold lengths are reckoned at; the held samples live in the object. */
+    void prepare (double sampleRate, int, int) override { rate = (float) sampleRate; }
 
     /** The next sample is captured at once. */
     void reset() override { resetCountdown(); }
 
-    /** Block path. */
-    void process (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float sampleRate) noexcept;
-
-    /** Modulated path: downsamp · (1 − depth · lfo[i]) per sample. */
-    void processModulated (juce::AudioBuffer<float>& buffer, int numSamples, float downsamp, float depth,
-                           const float* lfo, float sampleRate) noexcept;
+    /** In place on up to two channels: one downsamp for the block, or while the modulation is
+        active downsamp · (1 − depth · lfo[i]) per sample (the modulated path). */
+    void process (float* const* channels, int numChannels, int numSamples, float downsamp,
+                  mirvak::Modulation modulation = {}) noexcept;
 
     /** The next sample is captured at once (after prepareToPlay and transport jumps). */
     void resetCountdown() noexcept { countdown = 1.0f; }
@@ -40,8 +36,9 @@ public:
 
 private:
     template <typename HoldFn>
-    void run (juce::AudioBuffer<float>& buffer, int numSamples, HoldFn&& holdAt) noexcept;
+    void run (float* const* channels, int numChannels, int numSamples, HoldFn&& holdAt) noexcept;
 
+    float rate = 44100.0f;
     float countdown = 1.0f;
     std::array<float, maxChannels> held {};
 };

@@ -75,23 +75,23 @@ void DryWetProcessor::paramValueChanged (Param* param, double value, double norm
     }
 }
 
-void DryWetProcessor::process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer, int numSamples,
-                               int numInputChannels, int numOutputChannels) noexcept
+void DryWetProcessor::process (float* const* channels, int numChannels, int numSamples, float* const* dry,
+                               int numDryChannels, bool dryFeedsEveryOutput) noexcept
 {
-    const int outputs = std::min ({ numOutputChannels, wetBuffer.getNumChannels(), (int) limiters.size() });
-    const int dryChannels = std::min (std::min (outputs, dryBuffer.getNumChannels()), 2);
+    const int outputs = std::min (numChannels, (int) limiters.size());
+    const int dryChannels = std::min ({ outputs, numDryChannels, 2 });
 
-    wetSmoother.applyBlock (wetBuffer, outputs, numSamples, isWetMuted() ? 0.0f : getWetGain());
-    drySmoother.applyBlock (dryBuffer, dryChannels, numSamples, isDryMuted() ? 0.0f : getDryGain());
+    wetSmoother.applyBlock (channels, outputs, numSamples, isWetMuted() ? 0.0f : getWetGain());
+    drySmoother.applyBlock (dry, dryChannels, numSamples, isDryMuted() ? 0.0f : getDryGain());
 
     for (int ch = 0; ch < outputs; ++ch)
     {
-        const int source = numInputChannels == numOutputChannels ? std::min (ch, dryChannels - 1) : 0;
+        const int source = dryFeedsEveryOutput ? 0 : std::min (ch, dryChannels - 1);
 
-        if (source >= 0)
-            wetBuffer.addFrom (ch, 0, dryBuffer, source, 0, numSamples);
+        if (source >= 0 && source < numDryChannels)
+            juce::FloatVectorOperations::add (channels[ch], dry[source], numSamples);
 
-        limiters[(size_t) ch].process (wetBuffer.getWritePointer (ch), numSamples);
+        limiters[(size_t) ch].process (channels[ch], numSamples);
     }
 }
 

@@ -29,15 +29,16 @@ public:
     DryWetProcessor (ParamSet& set, double minimumDb, double maximumDb, int numOutputChannels = 2);
     ~DryWetProcessor() override;
 
-    void prepare (double, int) override {}
+    void prepare (double, int, int) override {}
     void reset() override {}
 
     /** out = wetGain · wet + dryGain · dry, each gain ramped over 256 samples, then a safety
-        limiter per output channel. wet is the host buffer and receives the result. When the input
-        and output channel counts differ, dry channel 0 feeds every output. Channels beyond the
-        number the processor was made for are left alone. */
-    void process (juce::AudioBuffer<float>& dryBuffer, juce::AudioBuffer<float>& wetBuffer, int numSamples,
-                  int numInputChannels, int numOutputChannels) noexcept;
+        limiter per output channel. channels (the wet signal, numChannels of them: the outputs)
+        receive the result; dry is scaled in place. With dryFeedsEveryOutput (the input and output
+        channel counts differ) dry channel 0 feeds every output. Channels beyond the number the
+        processor was made for are left alone. */
+    void process (float* const* channels, int numChannels, int numSamples, float* const* dry, int numDryChannels,
+                  bool dryFeedsEveryOutput) noexcept;
 
     void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
 

@@ -27,7 +27,7 @@ namespace
     }
 }
 
-void GainSmoother::applyBlock (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float target) noexcept
+void GainSmoother::applyBlock (float* const* channels, int numChannels, int numSamples, float target) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -36,7 +36,7 @@ void GainSmoother::applyBlock (juce::AudioBuffer<float>& buffer, int numChannels
     {
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            auto* samples = buffer.getWritePointer (ch);
+            auto* samples = channels[ch];
             ramp (samples, steps, current, target);
 
             if (target == 0.0f)
@@ -52,7 +52,7 @@ void GainSmoother::applyBlock (juce::AudioBuffer<float>& buffer, int numChannels
     const float end = current + (target - current) * (float) numSamples / (float) steps;
 
     for (int ch = 0; ch < numChannels; ++ch)
-        ramp (buffer.getWritePointer (ch), numSamples, current, end);
+        ramp (channels[ch], numSamples, current, end);
 
     current = std::abs (current - target) <= closeEnough ? target : end;
 }

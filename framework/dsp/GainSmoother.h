@@ -23,7 +23,12 @@ public:
     }
 
     /** Multiplies samples [0, numSamples) of the first numChannels channels, moving towards target. */
-    void applyBlock (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float target) noexcept;
+    void applyBlock (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float target) noexcept
+    {
+        applyBlock (buffer.getArrayOfWritePointers(), numChannels, numSamples, target);
+    }
+
+    void applyBlock (float* const* channels, int numChannels, int numSamples, float target) noexcept;
 
     /** The factor for the next sample of every channel, moving towards target. */
     float nextGain (float target) noexcept

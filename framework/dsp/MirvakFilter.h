@@ -6,13 +6,14 @@ namespace mirvak
 {
 
 /** The contract of the framework's filters: the DSP units' prepare and reset, and in-place block
-    or sample processing. Implementations never allocate while processing.
+    or sample processing. One filter object serves all its channels, each with its own state; the
+    coefficients are shared. Implementations never allocate while processing.
 */
 class MirvakFilter : public DspUnit
 {
 public:
-    virtual void processBlock (float* samples, int count) = 0;
-    virtual float processSample (float x) = 0;
+    virtual void process (float* const* channels, int numChannels, int numSamples) = 0;
+    virtual float processSample (int channel, float x) = 0;
 };
 
 } // namespace mirvak

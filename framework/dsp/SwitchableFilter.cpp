@@ -6,10 +6,6 @@
 namespace mirvak
 {
 
-SwitchableFilter::SwitchableFilter() : crossfadeBuffer ((size_t) capacity, 0.0f), dryBuffer ((size_t) capacity, 0.0f)
-{
-}
-
 void SwitchableFilter::addFilter (std::unique_ptr<MirvakFilter> filter)
 {
     filters.push_back (std::move (filter));
@@ -20,20 +16,40 @@ MirvakFilter* SwitchableFilter::getFilter (int index) const noexcept
     return index >= 0 && index < (int) filters.size() ? filters[(size_t) index].get() : nullptr;
 }
 
-void SwitchableFilter::prepare (double sampleRate, int maximumBlockSize)
+void SwitchableFilter::prepare (double sampleRate, int maximumBlockSize, int numChannels)
 {
     for (auto& f : filters)
-        f->prepare (sampleRate, maximumBlockSize);
+        f->prepare (sampleRate, maximumBlockSize, numChannels);
 
-    if (maximumBlockSize > capacity)
-        ensureCapacity (maximumBlockSize);
+    allocate (std::max (maximumBlockSize, capacity), std::max (numChannels, channelCapacity));
 }
 
-void SwitchableFilter::ensureCapacity (int count)
+void SwitchableFilter::reserve (int maximumBlockSize)
 {
-    capacity = 2 * count;
-    crossfadeBuffer.assign ((size_t) capacity, 0.0f);
-    dryBuffer.assign ((size_t) capacity, 0.0f);
+    for (auto& f : filters)
+        f->reserve (maximumBlockSize);
+
+    if (maximumBlockSize > capacity)
+        allocate (maximumBlockSize, channelCapacity);
+}
+
+void SwitchableFilter::allocate (int numSamples, int numChannels)
+{
+    capacity = std::max (numSamples, 0);
+    channelCapacity = std::max (numChannels, 0);
+
+    for (auto* buffers : { &crossfadeBuffers, &dryBuffers })
+    {
+        buffers->resize ((size_t) channelCapacity);
+
+        for (auto& b : *buffers)
+            b.assign ((size_t) capacity, 0.0f);
+    }
+
+    crossfadePointers.resize ((size_t) channelCapacity);
+
+    for (size_t ch = 0; ch < crossfadePointers.size(); ++ch)
+        crossfadePointers[ch] = crossfadeBuffers[ch].data();
 }
 
 void SwitchableFilter::reset()
@@ -77,21 +93,39 @@ float SwitchableFilter::advanceFadeGain (float target) noexcept
     return fadeGain;
 }
 
-float SwitchableFilter::processSample (float x)
+void SwitchableFilter::advanceFade() noexcept
+{
+    // Advanced but not applied: switching on takes effect at once.
+    advanceFadeGain (enabled ? 1.0f : 0.0f);
+
+    if (++fadeCount > fadeSteps - 1)
+    {
+        fadeCount = 0;
+        fading = false;
+
+        if (! enabled)
+            bypassed = true;
+    }
+}
+
+void SwitchableFilter::processFrame (float* frame, int numChannels) noexcept
 {
     auto* current = getFilter (currentIndex);
 
     if (current == nullptr)
-        return x;
-
-    float y;
+        return;
 
     if (switching)
     {
         auto* previous = getFilter (previousIndex);
-        const float p = previous != nullptr ? previous->processSample (x) : x;
-        const float q = current->processSample (x);
-        y = p + (q - p) * (float) switchCount * switchIncrement;
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const float x = frame[ch];
+            const float p = previous != nullptr ? previous->processSample (ch, x) : x;
+            const float q = current->processSample (ch, x);
+            frame[ch] = p + (q - p) * (float) switchCount * switchIncrement;
+        }
 
         if (++switchCount >= crossfadeLength)
         {
@@ -101,105 +135,121 @@ float SwitchableFilter::processSample (float x)
     }
     else
     {
-        y = current->processSample (x);
+        for (int ch = 0; ch < numChannels; ++ch)
+            frame[ch] = current->processSample (ch, frame[ch]);
     }
 
     if (fading)
-    {
-        // Advanced but not applied: switching on takes effect at once.
-        advanceFadeGain (enabled ? 1.0f : 0.0f);
-
-        if (++fadeCount > fadeSteps - 1)
-        {
-            fadeCount = 0;
-            fading = false;
-
-            if (! enabled)
-                bypassed = true;
-        }
-    }
-
-    return y;
+        advanceFade();
 }
 
-void SwitchableFilter::processBlock (float* samples, int count)
+void SwitchableFilter::process (float* const* channels, int numChannels, int numSamples) noexcept
 {
     auto* current = getFilter (currentIndex);
+    const int count = std::min (numSamples, capacity); // the caller reserves for longer blocks
+    numChannels = std::min (numChannels, channelCapacity);
 
-    if (bypassed || current == nullptr || count <= 0)
+    if (bypassed || current == nullptr || count <= 0 || numChannels <= 0)
         return;
 
-    if (count > capacity)
-        ensureCapacity (count); // only for blocks longer than prepared
-
     if (fading)
-        std::copy (samples, samples + count, dryBuffer.begin());
+        for (int ch = 0; ch < numChannels; ++ch)
+            std::copy (channels[ch], channels[ch] + count, dryBuffers[(size_t) ch].begin());
 
     if (switching)
     {
         auto* previous = getFilter (previousIndex);
-        std::copy (samples, samples + count, crossfadeBuffer.begin());
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            std::copy (channels[ch], channels[ch] + count, crossfadeBuffers[(size_t) ch].begin());
 
         if (previous != nullptr)
-            previous->processBlock (crossfadeBuffer.data(), count);
+            previous->process (crossfadePointers.data(), numChannels, count);
 
-        current->processBlock (samples, count);
+        current->process (channels, numChannels, count);
 
-        for (int i = 0; i < count && switching; ++i)
+        // Every channel from the same point of the crossfade.
+        int endCount = switchCount;
+        bool endSwitching = switching;
+
+        for (int ch = 0; ch < numChannels; ++ch)
         {
-            const float p = crossfadeBuffer[(size_t) i];
-            samples[i] = p + (samples[i] - p) * (float) switchCount * switchIncrement;
+            float* samples = channels[ch];
+            const float* old = crossfadeBuffers[(size_t) ch].data();
+            int steps = switchCount;
+            bool running = true;
 
-            if (++switchCount >= crossfadeLength)
+            for (int i = 0; i < count && running; ++i)
             {
-                switchCount = 0;
-                switching = false;
+                const float p = old[i];
+                samples[i] = p + (samples[i] - p) * (float) steps * switchIncrement;
+
+                if (++steps >= crossfadeLength)
+                {
+                    steps = 0;
+                    running = false;
+                }
             }
+
+            endCount = steps;
+            endSwitching = running;
         }
+
+        switchCount = endCount;
+        switching = endSwitching;
     }
     else
     {
-        current->processBlock (samples, count);
+        current->process (channels, numChannels, count);
     }
 
     if (! fading)
         return;
 
     const float target = enabled ? 1.0f : 0.0f;
-    float g = fadeGain;
-    const float* dry = dryBuffer.data();
+    const float start = fadeGain;
+    float end = start;
 
-    if (g == target)
+    for (int ch = 0; ch < numChannels; ++ch)
     {
-        for (int i = 0; i < count; ++i)
-            samples[i] = g * samples[i] + (1.0f - g) * dry[i];
-    }
-    else
-    {
-        const float increment = (target - g) / (float) fadeSteps;
-        const int rampLength = std::min (count, fadeSteps);
+        float* samples = channels[ch];
+        const float* dry = dryBuffers[(size_t) ch].data();
+        float g = start;
 
-        for (int i = 0; i < rampLength; ++i)
+        if (g == target)
         {
-            samples[i] = g * samples[i] + (1.0f - g) * dry[i];
-            g += increment;
-        }
-
-        if (count < fadeSteps)
-        {
-            if (std::abs (g - target) <= 0.00001f)
-                g = target;
+            for (int i = 0; i < count; ++i)
+                samples[i] = g * samples[i] + (1.0f - g) * dry[i];
         }
         else
         {
-            g = target;
+            const float increment = (target - g) / (float) fadeSteps;
+            const int rampLength = std::min (count, fadeSteps);
 
-            for (int i = rampLength; i < count; ++i)
+            for (int i = 0; i < rampLength; ++i)
+            {
                 samples[i] = g * samples[i] + (1.0f - g) * dry[i];
+                g += increment;
+            }
+
+            if (count < fadeSteps)
+            {
+                if (std::abs (g - target) <= 0.00001f)
+                    g = target;
+            }
+            else
+            {
+                g = target;
+
+                for (int i = rampLength; i < count; ++i)
+                    samples[i] = g * samples[i] + (1.0f - g) * dry[i];
+            }
         }
+
+        end = g;
     }
 
-    fadeGain = g;
+    fadeGain = end;
     fadeCount += count;
 
     if (fadeCount >= fadeSteps)

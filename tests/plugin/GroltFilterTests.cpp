@@ -13,7 +13,7 @@ namespace
     template <typename Filter>
     float sineGain (Filter& f, double hz, double rate, float amplitude, float cutoff, float resonance)
     {
-        f.prepare ((float) rate, 512);
+        f.prepare ((float) rate, 512, 1);
         float peak = 0.0f;
         const int n = (int) rate; // one second
 
@@ -21,7 +21,7 @@ namespace
         {
             f.setParameters (cutoff, resonance);
             const float y =
-                f.processSample (amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+                f.processSample (0, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
             if (i > n / 2)
                 peak = std::max (peak, std::abs (y));
         }
@@ -44,12 +44,12 @@ TEST (GroltFilters, PassBandGainFollowsTheLadderFormula)
     /** Output ÷ input once settled, for a constant (DC) or an alternating (Nyquist) input. */
     auto settledGain = [&] (auto& filter, float cutoff, bool alternating)
     {
-        filter.prepare (rate, 512);
+        filter.prepare (rate, 512, 1);
         filter.setParameters (cutoff, 0.0f);
         float y = 0.0f;
 
         for (int i = 0; i < 2 * (int) rate; ++i)
-            y = filter.processSample (alternating && (i & 1) != 0 ? -amplitude : amplitude);
+            y = filter.processSample (0, alternating && (i & 1) != 0 ? -amplitude : amplitude);
 
         return std::abs (y) / amplitude;
     };
@@ -102,7 +102,7 @@ TEST (GroltFilters, FullResonancePeaksAtTheCutoffAndStaysBounded)
 TEST (GroltFilters, CutoffIsLimitedToHalfTheRateAndStaysStableThere)
 {
     GroltLowPassFilter lp;
-    lp.prepare (32000.0f, 512);
+    lp.prepare (32000.0f, 512, 1);
     lp.setParameters (20000.0f, 0.0f);
     EXPECT_EQ (lp.getCoefficients().cutoff, 16000.0f);
     EXPECT_EQ (lp.getCoefficients().requestedCutoff, 20000.0f);
@@ -115,8 +115,8 @@ TEST (GroltFilters, CutoffIsLimitedToHalfTheRateAndStaysStableThere)
     {
         GroltLowPassFilter l;
         GroltHiPassFilter h;
-        l.prepare (32000.0f, 512);
-        h.prepare (32000.0f, 512);
+        l.prepare (32000.0f, 512, 1);
+        h.prepare (32000.0f, 512, 1);
         juce::Random random (42);
         float peak = 0.0f;
 
@@ -125,7 +125,7 @@ TEST (GroltFilters, CutoffIsLimitedToHalfTheRateAndStaysStableThere)
             l.setParameters (cutoff, 1.0f);
             h.setParameters (cutoff, 1.0f);
             const float x = random.nextFloat() * 2.0f - 1.0f;
-            const float a = l.processSample (x), b = h.processSample (x);
+            const float a = l.processSample (0, x), b = h.processSample (0, x);
             ASSERT_TRUE (std::isfinite (a) && std::isfinite (b)) << cutoff;
             peak = std::max ({ peak, std::abs (a), std::abs (b) });
         }
@@ -137,8 +137,8 @@ TEST (GroltFilters, CutoffIsLimitedToHalfTheRateAndStaysStableThere)
 TEST (GroltFilters, SampleRateChangeKeepsTheRequestedCutoff)
 {
     GroltLowPassFilter lp;
-    lp.prepare (32000.0f, 512);
+    lp.prepare (32000.0f, 512, 1);
     lp.setParameters (20000.0f, 0.0f);
-    lp.prepare (96000.0f, 512);
+    lp.prepare (96000.0f, 512, 1);
     EXPECT_EQ (lp.getCoefficients().cutoff, 20000.0f);
 }

@@ -82,9 +82,8 @@ namespace
             resonance[(size_t) i] = c.resonance * (1.0f - c.resDepth * m);
         }
 
-        Fast left, right;
-        left.prepare (rate, block);
-        right.prepare (rate, block);
+        Fast ladder;
+        ladder.prepare (rate, block, 2);
         Plain plainLeft (rate), plainRight (rate);
         float worst = 0.0f;
 
@@ -93,7 +92,7 @@ namespace
             const int count = std::min (block, n - start);
             std::vector<float> pl (l.begin() + start, l.begin() + start + count),
                 pr (r.begin() + start, r.begin() + start + count);
-            left.processStereo (right, l.data() + start, r.data() + start, cutoff.data() + start,
+            ladder.processStereo (l.data() + start, r.data() + start, cutoff.data() + start,
                                 resonance.data() + start, count);
 
             for (int i = 0; i < count; ++i)

@@ -60,6 +60,40 @@ TEST (GroltProcessor, LongerBlockThanAnnouncedIsProcessed)
     EXPECT_TRUE (allFinite (buffer));
 }
 
+TEST (GroltProcessor, LongerBlockThanAnnouncedSoundsAsIfAnnounced)
+{
+    // The units grow their buffers for the longer block and keep their state: the block comes out
+    // as from a processor prepared for it, on the drive's block and modulated paths and through
+    // the filter's start-up fade and its fade out.
+    const std::vector<std::vector<std::pair<const char*, double>>> settings = {
+        { { "drive", 70 } },
+        { { "drive", 70 }, { "bypassFilter", 1 } },
+        { { "drive", 70 }, { "driveModDepth", 50 }, { "lfoFreeRate", 3 } },
+    };
+
+    for (size_t s = 0; s < settings.size(); ++s)
+    {
+        juce::AudioBuffer<float> out[2];
+
+        for (int announced : { 256, 4096 })
+        {
+            GroltProcessor p;
+            p.initialise();
+            for (const auto& [id, v] : settings[s])
+                p.getParamById (id)->setValue (v, mirvak::ChangeSource::Restore, nullptr);
+            p.prepareToPlay (48000.0, announced);
+
+            auto& buffer = out[announced == 256 ? 0 : 1];
+            buffer.setSize (2, 4096);
+            testsignals::fillSine (buffer, 220.0, 48000.0);
+            juce::MidiBuffer midi;
+            p.processBlock (buffer, midi);
+        }
+
+        EXPECT_TRUE (testsignals::buffersEqual (out[0], out[1])) << s;
+    }
+}
+
 TEST (GroltProcessor, BypassedBlocksAreBitIdentical)
 {
     GroltProcessor p;

@@ -63,39 +63,39 @@ TEST (Saturation, SmallSignalsPassLargeOnesApproachOne)
 TEST (DriveStage, BlockPathAtFullDriveIsTwoPassesOfTheCurve)
 {
     DriveStage drive;
-    drive.prepare (48000.0, 512);
+    drive.prepare (48000.0, 512, 2);
     auto warmUp = constant (2, 512, 0.0f);
-    drive.process (warmUp, 512, 1.0f); // the gains reach their targets
+    drive.process (warmUp.getArrayOfWritePointers(), warmUp.getNumChannels(), 512, 1.0f); // the gains reach their targets
 
     auto b = constant (2, 512, 0.001f);
-    drive.process (b, 512, 1.0f);
+    drive.process (b.getArrayOfWritePointers(), b.getNumChannels(), 512, 1.0f);
     EXPECT_FLOAT_EQ (b.getSample (0, 10), shape2 (16.0f * 0.001f));
     EXPECT_NEAR (b.getSample (1, 10), 0.016f, 1e-4f);
 
     auto loud = constant (2, 512, -0.8f);
-    drive.process (loud, 512, 1.0f);
+    drive.process (loud.getArrayOfWritePointers(), loud.getNumChannels(), 512, 1.0f);
     EXPECT_FLOAT_EQ (loud.getSample (0, 0), shape2 (16.0f * -0.8f));
 }
 
 TEST (DriveStage, ZeroDrivePassesTheSignalAfterTheStartUpRamp)
 {
     DriveStage drive;
-    drive.prepare (48000.0, 512);
+    drive.prepare (48000.0, 512, 2);
     auto b = constant (2, 512, 0.3f);
-    drive.process (b, 512, 0.0f);
+    drive.process (b.getArrayOfWritePointers(), b.getNumChannels(), 512, 0.0f);
 
     // The wet gain starts at 1 and falls to 0 over the first 256 samples.
     EXPECT_GT (b.getSample (0, 0), 0.3f);
     EXPECT_NEAR (b.getSample (0, 300), 0.3f, 1e-7f);
     auto after = constant (2, 512, 0.3f);
-    drive.process (after, 512, 0.0f);
+    drive.process (after.getArrayOfWritePointers(), after.getNumChannels(), 512, 0.0f);
     EXPECT_NEAR (after.getSample (1, 0), 0.3f, 1e-7f);
 }
 
 TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
 {
     DriveStage drive;
-    drive.prepare (48000.0, 512);
+    drive.prepare (48000.0, 512, 2);
     std::vector<float> lfo (512);
 
     // lfo at 1 with full depth: the drive amount is 0, the signal passes.
@@ -103,7 +103,7 @@ TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
     for (int i = 0; i < 8; ++i)
     {
         auto b = constant (2, 512, 0.2f);
-        drive.processModulated (b, 2, 512, 0.9f, 1.0f, lfo.data());
+        drive.process (b.getArrayOfWritePointers(), 2, 512, 0.9f, { 1.0f, lfo.data() });
         if (i == 7)
         {
             EXPECT_NEAR (b.getSample (0, 511), 0.2f, 1e-6f);
@@ -117,7 +117,7 @@ TEST (DriveStage, ModulationFollowsTheLfoWithThreePasses)
     for (int i = 0; i < 8; ++i)
     {
         b = constant (2, 512, 0.01f);
-        drive.processModulated (b, 2, 512, 1.0f, 0.5f, lfo.data());
+        drive.process (b.getArrayOfWritePointers(), 2, 512, 1.0f, { 0.5f, lfo.data() });
     }
     const float three = GroltSaturation::shape (shape2 (16.0f * 0.01f));
     EXPECT_NEAR (b.getSample (1, 511), three, 1e-5f);
@@ -128,7 +128,7 @@ TEST (BitCrusher, DepthAndQuantisation)
 {
     BitCrusher c;
     auto half = constant (1, 4, 0.0f);
-    c.process (half, 4, 0.5f);
+    c.process (half.getArrayOfWritePointers(), half.getNumChannels(), 4, 0.5f);
     EXPECT_NEAR (c.getBits(), 4.659f, 1e-3f);
     EXPECT_NEAR (c.getLevels(), 12.635f, 1e-3f);
 
@@ -141,19 +141,19 @@ TEST (BitCrusher, DepthAndQuantisation)
     juce::AudioBuffer<float> b (1, 6);
     for (int i = 0; i < 6; ++i)
         b.setSample (0, i, full[i].in);
-    c.process (b, 6, 1.0f);
+    c.process (b.getArrayOfWritePointers(), b.getNumChannels(), 6, 1.0f);
     EXPECT_EQ (c.getBits(), 1.0f);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (b.getSample (0, i), full[i].out) << full[i].in; // ties go to even
 
     // Crush 0 keeps 24 bits: everything a float holds between -1 and 1 at 2^-23 resolution.
     auto fine = constant (1, 1, 0.123456789f);
-    c.process (fine, 1, 0.0f);
+    c.process (fine.getArrayOfWritePointers(), fine.getNumChannels(), 1, 0.0f);
     EXPECT_NEAR (fine.getSample (0, 0), 0.123456789f, 1.0f / 8388608.0f);
 
     // Very loud input saturates the rounding instead of wrapping around.
     auto loud = constant (1, 1, 1.0e12f);
-    c.process (loud, 1, 0.0f);
+    c.process (loud.getArrayOfWritePointers(), loud.getNumChannels(), 1, 0.0f);
     EXPECT_GT (loud.getSample (0, 0), 0.0f);
 }
 
@@ -164,7 +164,7 @@ TEST (BitCrusher, ModulatedPathStopsJustAboveOneBit)
     juce::AudioBuffer<float> b (1, 2);
     b.setSample (0, 0, 0.3f);
     b.setSample (0, 1, 0.3f);
-    c.processModulated (b, 2, 1.0f, 1.0f, lfo.data());
+    c.process (b.getArrayOfWritePointers(), 1, 2, 1.0f, { 1.0f, lfo.data() });
     const float levels = std::exp2 (1.001f) * 0.5f;
     EXPECT_FLOAT_EQ (b.getSample (0, 0), std::nearbyint (0.3f * levels) / levels);
     EXPECT_NEAR (b.getSample (0, 1), 0.3f, 1.0f / 8388608.0f); // lfo 1, depth 1: no crush
@@ -183,13 +183,14 @@ TEST (RateReducer, HoldLengths)
     {
         RateReducer r;
         const int n = 2000;
+        r.prepare (c.rate, n, 2);
         juce::AudioBuffer<float> b (2, n);
         for (int i = 0; i < n; ++i)
         {
             b.setSample (0, i, (float) i);
             b.setSample (1, i, (float) -i);
         }
-        r.process (b, n, c.downsamp, c.rate);
+        r.process (b.getArrayOfWritePointers(), 2, n, c.downsamp);
 
         // Every run of equal values is one hold: all full runs have the same length.
         int runStart = 0;
@@ -210,21 +211,22 @@ TEST (RateReducer, HoldLengths)
 TEST (RateReducer, CountdownCarriesAcrossBlocksAndResets)
 {
     RateReducer r;
+    r.prepare (44100.0, 30, 1);
     juce::AudioBuffer<float> a (1, 30), b (1, 30);
     for (int i = 0; i < 30; ++i)
     {
         a.setSample (0, i, (float) i);
         b.setSample (0, i, (float) (100 + i));
     }
-    r.process (a, 30, 0.5f, 44100.0f); // hold 56: 30 samples here, 26 in the next block
-    r.process (b, 30, 0.5f, 44100.0f);
+    r.process (a.getArrayOfWritePointers(), 1, 30, 0.5f); // hold 56: 30 samples here, 26 in the next block
+    r.process (b.getArrayOfWritePointers(), 1, 30, 0.5f);
     EXPECT_EQ (b.getSample (0, 25), 0.0f);
     EXPECT_EQ (b.getSample (0, 26), 126.0f);
 
     r.resetCountdown();
     for (int i = 0; i < 30; ++i)
         b.setSample (0, i, (float) (200 + i));
-    r.process (b, 30, 0.5f, 44100.0f);
+    r.process (b.getArrayOfWritePointers(), 1, 30, 0.5f);
     EXPECT_EQ (b.getSample (0, 0), 200.0f); // captured at once
     EXPECT_EQ (b.getSample (0, 29), 200.0f);
 }

@@ -11,14 +11,15 @@ namespace
     struct Gain : MirvakFilter
     {
         explicit Gain (float g) : gain (g) {}
-        void prepare (double, int) override {}
+        void prepare (double, int, int) override {}
         void reset() override { ++resets; }
-        void processBlock (float* s, int n) override
+        void process (float* const* channels, int numChannels, int n) override
         {
-            for (int i = 0; i < n; ++i)
-                s[i] *= gain;
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    channels[ch][i] *= gain;
         }
-        float processSample (float x) override { return x * gain; }
+        float processSample (int, float x) override { return x * gain; }
         float gain;
         int resets = 0;
     };
@@ -32,21 +33,25 @@ namespace
             typeB = b.get();
             filter.addFilter (std::move (a));
             filter.addFilter (std::move (b));
-            filter.prepare (48000.0f, 512);
+            filter.prepare (48000.0f, 512, 2);
         }
 
         std::vector<float> runSamples (int n)
         {
             std::vector<float> out ((size_t) n);
             for (auto& v : out)
-                v = filter.processSample (1.0f);
+            {
+                v = 1.0f;
+                filter.processFrame (&v, 1);
+            }
             return out;
         }
 
         std::vector<float> runBlock (int n)
         {
             std::vector<float> out ((size_t) n, 1.0f);
-            filter.processBlock (out.data(), n);
+            float* channels[] = { out.data() };
+            filter.process (channels, 1, n);
             return out;
         }
 
@@ -125,4 +130,45 @@ TEST (SwitchableFilter, SwitchingOnActsAtOnceAndALaterFadeStartsFromThe632Share)
     f.filter.setEnabled (false);
     const auto off = f.runBlock (512);
     EXPECT_NEAR (off[0], 0.632f * 0.5f + 0.368f, 1e-3f);
+}
+
+TEST (SwitchableFilter, ChannelsShareTheFadesFrameByFrame)
+{
+    // Both channels of a frame get the same share, and a frame advances the fades once, in the
+    // sample form and the block form alike: a 256-sample crossfade is 256 stereo frames.
+    Fixture f;
+    f.runSamples (300);
+    f.filter.setType (1);
+
+    for (int i = 0; i < 256; ++i)
+    {
+        float frame[] = { 1.0f, -1.0f };
+        f.filter.processFrame (frame, 2);
+        ASSERT_FLOAT_EQ (frame[0], 0.5f + 1.5f * (float) i / 256.0f) << i;
+        ASSERT_EQ (frame[1], -frame[0]) << i;
+    }
+    EXPECT_FALSE (f.filter.isSwitching());
+
+    f.filter.setEnabled (false);
+    std::vector<float> left (300, 1.0f), right (300, -1.0f);
+    float* channels[] = { left.data(), right.data() };
+    f.filter.process (channels, 2, 300);
+    EXPECT_FLOAT_EQ (left[128], 0.5f * 2.0f + 0.5f * 1.0f); // halfway from the filtered to the dry
+    EXPECT_EQ (right[128], -left[128]);
+    EXPECT_TRUE (f.filter.isBypassed());
+}
+
+TEST (SwitchableFilter, ReserveGrowsTheBuffersForALongerBlockAndKeepsTheCrossfade)
+{
+    Fixture f;
+    f.runSamples (300);
+    f.filter.setType (1);
+    f.runSamples (10);
+    f.filter.reserve (2048);
+    EXPECT_GE (f.filter.getCapacity(), 2048);
+    ASSERT_TRUE (f.filter.isSwitching());
+
+    const auto out = f.runBlock (2048);
+    EXPECT_FLOAT_EQ (out[0], 0.5f + 1.5f * 10.0f / 256.0f); // carries on where it was
+    EXPECT_EQ (out[2047], 2.0f);                            // the whole block went through the filter
 }
