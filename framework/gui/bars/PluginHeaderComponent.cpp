@@ -96,7 +96,6 @@ juce::Font PluginHeaderComponent::MirvakLookAndFeelMethods::getPresetNameFont (P
 //==============================================================================
 PluginHeaderComponent::PluginHeaderComponent (EditorContext& editorToUse, PluginProcessor& processorToUse)
     : editor (editorToUse),
-      processor (processorToUse),
       undoManager (processorToUse.getUndoManager()),
       presetManager (processorToUse.getPresetManager()),
       abStates (processorToUse.getABStates()),

@@ -194,7 +194,6 @@ private:
     void updateDisplayedName();
 
     EditorContext& editor;
-    PluginProcessor& processor;
     juce::UndoManager& undoManager;
     PresetFileManager* const presetManager; // the ordinary presets' manager; null only before the processor is initialised
     ABStates& abStates;
