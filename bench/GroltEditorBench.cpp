@@ -23,8 +23,8 @@ namespace
     {
         rusage usage {};
         getrusage (RUSAGE_SELF, &usage);
-        return (double) usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1.0e-6 + (double) usage.ru_stime.tv_sec
-             + usage.ru_stime.tv_usec * 1.0e-6;
+        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6
+             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
     }
 
     /** Runs the message loop as a host's does: asleep until something is due. (A slow heartbeat

@@ -35,7 +35,8 @@ namespace
     Result measure (juce::AudioPluginFormatManager& formats, const Entry& entry, const juce::AudioBuffer<float>& noise,
                     double rate, int block, double seconds)
     {
-        Result result { entry };
+        Result result;
+        result.entry = entry;
         juce::OwnedArray<juce::PluginDescription> found;
 
         for (auto* format : formats.getFormats())

@@ -57,6 +57,12 @@ target_include_directories(grolt_juce
 # Its plugin wrappers are compiled into each format's target (the top-level CMakeLists.txt).
 target_compile_options(grolt_juce PRIVATE -w)
 
+# Our own code, which gets JUCE's recommended warnings through this library, may be held to them:
+# the clang build of the sanitizer stage turns them into errors, so no new warning slips in.
+if(GROLT_WERROR)
+    target_compile_options(grolt_juce INTERFACE -Werror)
+endif()
+
 # JUCE shifts negative samples left to scale them (its FLAC reader does for every negative sample):
 # defined since C++20 and what every compiler does, but UBSan's shift-base check, fatal in the
 # sanitizer builds, would stop any test that decodes such a file. Our own code keeps the check.

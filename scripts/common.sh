@@ -127,7 +127,8 @@ build_targets() {
 }
 
 # The clang build with AddressSanitizer and UndefinedBehaviorSanitizer that holds both the test
-# suite and the libFuzzer targets (libFuzzer needs clang): one build for the two stages.
+# suite and the libFuzzer targets (libFuzzer needs clang): one build for the two stages. Extra
+# arguments go to CMake.
 ASAN_DIR="$ROOT_DIR/build-asan"
 
 configure_asan_build() {
@@ -135,5 +136,5 @@ configure_asan_build() {
     # -O1 keeps the instrumented build quick to compile and still fast enough to run.
     CC=clang CXX=clang++ cmake -S "$ROOT_DIR" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-        -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="address;undefined" -DGROLT_FUZZ=ON
+        -DGROLT_BUILD_TESTS=ON -DGROLT_LOG_JUCE_ASSERTIONS=ON -DGROLT_SANITIZERS="address;undefined" -DGROLT_FUZZ=ON "$@"
 }

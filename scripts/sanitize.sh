@@ -20,7 +20,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT_DIR/tests/stress/lsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT_DIR/tests/stress/tsan.supp"
 
-configure_asan_build
+# The one clang build of our code, so it is also where any warning in it fails the stage.
+configure_asan_build -DGROLT_WERROR=ON
 cmake --build "$ASAN_DIR" -j "$JOBS"
 say "running the test suite under ASan + UBSan"
 (cd "$ASAN_DIR" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" \

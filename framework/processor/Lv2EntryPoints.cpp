@@ -54,6 +54,10 @@
 #undef lv2_descriptor
 #undef lv2ui_descriptor
 
+// Ours, under the names hosts look up.
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index);
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index);
+
 namespace
 {
     /** The instances this library made and has not cleaned up yet. Hosts make and clean up
@@ -256,7 +260,7 @@ namespace
     Instance* toInstance (LV2_Handle handle) { return static_cast<Instance*> (handle); }
 }
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
 {
     static const LV2_Descriptor* const juce = juce_lv2_descriptor (0);
 
@@ -417,7 +421,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
     return &descriptor;
 }
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
 {
     static const LV2UI_Descriptor* const juce = juce_lv2ui_descriptor (0);
 

@@ -1,8 +1,10 @@
 #include "Lv2PlayHead.h"
 
-// The LV2 headers' macros trip our warnings.
+// The LV2 headers' macros and inline functions trip our warnings.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wparentheses"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#pragma GCC diagnostic ignored "-Wzero-as-null-pointer-constant"
 #include <lv2/atom/util.h>
 #include <lv2/time/time.h>
 #pragma GCC diagnostic pop

@@ -24,8 +24,7 @@ namespace
 
 GroltMainComponent::GroltMainComponent (mirvak::PluginProcessor& processorToUse, mirvak::EditorContext& editorToUse,
                                         juce::LookAndFeel& buttonLookAndFeel)
-    : processor (processorToUse),
-      editor (editorToUse),
+    : editor (editorToUse),
       driveModDepth (processorToUse.getParamById ("driveModDepth")),
       crushModDepth (processorToUse.getParamById ("crushModDepth")),
       downsampModDepth (processorToUse.getParamById ("downsampModDepth")),

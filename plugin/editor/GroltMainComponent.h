@@ -67,7 +67,6 @@ private:
     void editorTick() override { update(); }
     void paramValueChanged (mirvak::Param*, double, double, int) override;
 
-    mirvak::PluginProcessor& processor;
     mirvak::EditorContext& editor;
     mirvak::Param* driveModDepth;
     mirvak::Param* crushModDepth;

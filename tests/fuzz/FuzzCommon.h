@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/IsolatedFolders.h"
+#include "FuzzTarget.h"
 #include "plugin/GroltProcessor.h"
 
 #include <juce_events/juce_events.h>

@@ -1,4 +1,5 @@
 // grolt-render's command line: arguments separated by NUL bytes.
+#include "FuzzTarget.h"
 #include "RenderOptions.h"
 
 #include <cstdint>

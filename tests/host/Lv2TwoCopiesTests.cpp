@@ -152,7 +152,9 @@ TEST (Lv2TwoCopies, AnEditorIsMadeOnlyForAnInstanceOfItsOwnLibrary)
                 resize->ui_resize (nullptr, 640, 320);
 
             if (auto* idle = static_cast<const LV2UI_Idle_Interface*> (b.ui->extension_data (LV2_UI__idleInterface)))
+            {
                 EXPECT_EQ (idle->idle (nullptr), 0);
+            }
 
             if (auto* options = static_cast<const LV2_Options_Interface*> (b.ui->extension_data (LV2_OPTIONS__interface)))
             {

@@ -14,6 +14,9 @@ namespace
 
     constexpr int handledSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
+    // A signal handler has C linkage.
+    extern "C" void removeTemporaryFileAndReraise (int sig);
+
     extern "C" void removeTemporaryFileAndReraise (int sig)
     {
         if (armed != 0)

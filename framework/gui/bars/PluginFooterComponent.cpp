@@ -54,13 +54,11 @@ namespace
 }
 
 //==============================================================================
-void PluginFooterComponent::MirvakLookAndFeelMethods::layoutPluginFooter (
-    PluginFooterComponent& footer, TooltipDisplayComponent& tooltipDisplay, juce::Button& midiToggle,
-    juce::TextButton& midiMenuButton, juce::TextButton& stopLearnButton, juce::Button& freezeButton,
-    juce::Button& preferencesButton)
+PluginFooterComponent::Layout PluginFooterComponent::MirvakLookAndFeelMethods::layoutPluginFooter (PluginFooterComponent& footer)
 {
+    Layout layout;
     auto area = footer.getLocalBounds().withTrimmedTop (1); // the top row is the edge line
-    tooltipDisplay.setBounds (area.removeFromLeft (juce::roundToInt (area.getWidth() * 0.7)));
+    layout.tooltipDisplay = area.removeFromLeft (juce::roundToInt (area.getWidth() * 0.7));
 
     const double s = footer.getHeight() * 0.65;
     const int size = juce::roundToInt (s), half = juce::roundToInt (s * 0.5), quarter = juce::roundToInt (s * 0.25);
@@ -68,36 +66,38 @@ void PluginFooterComponent::MirvakLookAndFeelMethods::layoutPluginFooter (
     { return juce::Rectangle<int> (size, size).withCentre (column.getCentre()); };
 
     area.removeFromRight (27); // clear of the editor's resize corner
-    preferencesButton.setBounds (squareIn (area.removeFromRight (size)));
-    freezeButton.setBounds (squareIn (area.removeFromRight (size)));
+    layout.preferencesButton = squareIn (area.removeFromRight (size));
+    layout.freezeButton = squareIn (area.removeFromRight (size));
     area.removeFromRight (half);
-    midiToggle.setBounds (squareIn (area.removeFromRight (size)));
+    layout.midiToggle = squareIn (area.removeFromRight (size));
     area.removeFromRight (half);
 
     // Only one of the two shows at a time. The stop button takes all the room up to the tooltip
     // line: its text is longer, and in some languages would be squeezed unreadably small.
     const auto textArea = area.withTrimmedTop (quarter).withTrimmedBottom (quarter);
-    midiMenuButton.setBounds (textArea.withLeft (std::max (textArea.getX(), textArea.getRight() - juce::roundToInt (s * 4.5))));
+    layout.midiMenuButton = textArea.withLeft (std::max (textArea.getX(), textArea.getRight() - juce::roundToInt (s * 4.5)));
 
     // In a small editor that room is too narrow for the text even at the flat style's smallest
     // size: while it shows, the stop button takes what it lacks from the tooltip line.
     auto stopArea = textArea;
+    const auto& stopLearn = footer.getStopLearnButton();
 
-    if (stopLearnButton.isVisible())
+    if (stopLearn.isVisible())
     {
         // Measured at 10 px, not in the button's own font: that font follows the button's width,
         // which is what is being decided here. The flat style draws at 0.8 of the height that
         // fits, so this width shows the text at about that style's smallest, 8 px.
-        const int wanted = juce::roundToInt (juce::Font (10.0f).getStringWidthFloat (stopLearnButton.getButtonText())) + 4;
+        const int wanted = juce::roundToInt (juce::Font (10.0f).getStringWidthFloat (stopLearn.getButtonText())) + 4;
 
         if (stopArea.getWidth() < wanted)
         {
             stopArea.setLeft (std::max (0, stopArea.getRight() - wanted));
-            tooltipDisplay.setBounds (tooltipDisplay.getBounds().withRight (std::min (tooltipDisplay.getRight(), stopArea.getX())));
+            layout.tooltipDisplay.setRight (std::min (layout.tooltipDisplay.getRight(), stopArea.getX()));
         }
     }
 
-    stopLearnButton.setBounds (stopArea);
+    layout.stopLearnButton = stopArea;
+    return layout;
 }
 
 void PluginFooterComponent::MirvakLookAndFeelMethods::drawPluginFooter (juce::Graphics& g, PluginFooterComponent& footer,
@@ -584,8 +584,15 @@ void PluginFooterComponent::paint (juce::Graphics& g)
 void PluginFooterComponent::resized()
 {
     if (auto* methods = getMethods())
-        methods->layoutPluginFooter (*this, tooltipDisplay, *midiToggle, *midiMenuButton, *stopLearnButton,
-                                     *freezeButton, *preferencesButton);
+    {
+        const auto layout = methods->layoutPluginFooter (*this);
+        tooltipDisplay.setBounds (layout.tooltipDisplay);
+        preferencesButton->setBounds (layout.preferencesButton);
+        freezeButton->setBounds (layout.freezeButton);
+        midiToggle->setBounds (layout.midiToggle);
+        midiMenuButton->setBounds (layout.midiMenuButton);
+        stopLearnButton->setBounds (layout.stopLearnButton);
+    }
 }
 
 void PluginFooterComponent::enablementChanged()

@@ -38,6 +38,13 @@ class PluginFooterComponent : public juce::Component,
                               private juce::Timer
 {
 public:
+    /** Where the footer's tooltip line and buttons go. */
+    struct Layout
+    {
+        juce::Rectangle<int> tooltipDisplay, midiToggle, midiMenuButton, stopLearnButton, freezeButton,
+            preferencesButton;
+    };
+
     /** How a look and feel lays out and paints the footer; every framework look and feel inherits
         the defaults. */
     class MirvakLookAndFeelMethods
@@ -48,10 +55,7 @@ public:
         /** The tooltip line takes the left 70 %; the buttons sit in columns from the right edge,
             the stop-learn button in all the room left between them and the tooltip line, and
             more of it where its text would not fit at 8 pixels. */
-        virtual void layoutPluginFooter (PluginFooterComponent& footer, TooltipDisplayComponent& tooltipDisplay,
-                                         juce::Button& midiToggle, juce::TextButton& midiMenuButton,
-                                         juce::TextButton& stopLearnButton, juce::Button& freezeButton,
-                                         juce::Button& preferencesButton);
+        virtual Layout layoutPluginFooter (PluginFooterComponent& footer);
 
         /** The bar's background and the line along its top edge. */
         virtual void drawPluginFooter (juce::Graphics& g, PluginFooterComponent& footer,

@@ -33,41 +33,40 @@ std::unique_ptr<juce::Button> PluginHeaderComponent::MirvakLookAndFeelMethods::c
     return createPathButton (header, FrameworkIcons::redoIcon(), header.findColour (ColourIds::barIcon));
 }
 
-void PluginHeaderComponent::MirvakLookAndFeelMethods::layoutPluginHeader (
-    PluginHeaderComponent& header, juce::Button& leftLogo, juce::Button& rightLogo, juce::Button& presetName,
-    juce::Button& previousPreset, juce::Button& nextPreset, juce::Button& undo, juce::Button& redo,
-    juce::Button& stateA, juce::Button& stateB, juce::Button& copyState)
+PluginHeaderComponent::Layout PluginHeaderComponent::MirvakLookAndFeelMethods::layoutPluginHeader (PluginHeaderComponent& header)
 {
     const double width = header.getWidth(), height = header.getHeight();
     const auto* parent = header.getParentComponent();
     const bool landscape = parent == nullptr || parent->getWidth() > parent->getHeight();
+    Layout layout;
 
     // The name in the middle, the arrows beside it, all as high as the name.
     const int nameHeight = juce::roundToInt (height * (landscape ? 0.5 : 0.4));
     const int nameWidth = juce::roundToInt (width * 0.2);
-    presetName.setBounds (juce::roundToInt ((width - nameWidth) * 0.5),
-                          juce::roundToInt (height * (landscape ? 0.3 : 0.35)), nameWidth, nameHeight);
-    const auto name = presetName.getBounds();
-    nextPreset.setBounds (name.getRight() + 4, name.getY(), nameHeight, nameHeight);
-    previousPreset.setBounds (name.getX() - nameHeight - 4, name.getY(), nameHeight, nameHeight);
+    layout.presetName = { juce::roundToInt ((width - nameWidth) * 0.5),
+                          juce::roundToInt (height * (landscape ? 0.3 : 0.35)), nameWidth, nameHeight };
+    const auto name = layout.presetName;
+    layout.nextPreset = { name.getRight() + 4, name.getY(), nameHeight, nameHeight };
+    layout.previousPreset = { name.getX() - nameHeight - 4, name.getY(), nameHeight, nameHeight };
 
     // Undo and redo further left, A, copy and B further right, all standing on the name's base line.
     const int undoSize = juce::roundToInt (nameHeight * 0.98);
-    const int undoX = previousPreset.getX() - juce::roundToInt (undoSize * (landscape ? 3.0 : 2.4));
+    const int undoX = layout.previousPreset.getX() - juce::roundToInt (undoSize * (landscape ? 3.0 : 2.4));
     const int baseLine = name.getBottom();
-    undo.setBounds (undoX, baseLine - undoSize, undoSize, undoSize);
-    redo.setBounds (undoX + undoSize, baseLine - undoSize, undoSize, undoSize);
+    layout.undo = { undoX, baseLine - undoSize, undoSize, undoSize };
+    layout.redo = { undoX + undoSize, baseLine - undoSize, undoSize, undoSize };
 
-    const int stateX = nextPreset.getRight() + (landscape ? undoSize : undoSize / 2);
+    const int stateX = layout.nextPreset.getRight() + (landscape ? undoSize : undoSize / 2);
     const int stateSize = juce::roundToInt (nameHeight * 0.9), copySize = juce::roundToInt (nameHeight * 0.75);
-    stateA.setBounds (stateX, baseLine - stateSize, stateSize, stateSize);
-    copyState.setBounds (stateX + stateSize, baseLine - copySize, copySize, copySize);
-    stateB.setBounds (stateX + stateSize + copySize, baseLine - stateSize, stateSize, stateSize);
+    layout.stateA = { stateX, baseLine - stateSize, stateSize, stateSize };
+    layout.copyState = { stateX + stateSize, baseLine - copySize, copySize, copySize };
+    layout.stateB = { stateX + stateSize + copySize, baseLine - stateSize, stateSize, stateSize };
 
-    leftLogo.setBounds (16, juce::roundToInt (height * 0.1), juce::roundToInt (width * (landscape ? 0.15 : 0.2)),
-                        juce::roundToInt (height * 0.8));
-    rightLogo.setBounds (juce::roundToInt (width * 0.8) - (landscape ? 0 : 16), juce::roundToInt (height * 0.25),
-                         juce::roundToInt (width * 0.2), juce::roundToInt (height * 0.6));
+    layout.leftLogo = { 16, juce::roundToInt (height * 0.1), juce::roundToInt (width * (landscape ? 0.15 : 0.2)),
+                        juce::roundToInt (height * 0.8) };
+    layout.rightLogo = { juce::roundToInt (width * 0.8) - (landscape ? 0 : 16), juce::roundToInt (height * 0.25),
+                         juce::roundToInt (width * 0.2), juce::roundToInt (height * 0.6) };
+    return layout;
 }
 
 void PluginHeaderComponent::MirvakLookAndFeelMethods::drawPluginHeader (juce::Graphics& g,
@@ -97,7 +96,6 @@ juce::Font PluginHeaderComponent::MirvakLookAndFeelMethods::getPresetNameFont (P
 //==============================================================================
 PluginHeaderComponent::PluginHeaderComponent (EditorContext& editorToUse, PluginProcessor& processorToUse)
     : editor (editorToUse),
-      processor (processorToUse),
       undoManager (processorToUse.getUndoManager()),
       presetManager (processorToUse.getPresetManager()),
       abStates (processorToUse.getABStates()),
@@ -345,9 +343,19 @@ void PluginHeaderComponent::paint (juce::Graphics& g)
 void PluginHeaderComponent::resized()
 {
     if (auto* methods = getMethods(); methods != nullptr && hasAllButtons())
-        methods->layoutPluginHeader (*this, *leftLogoButton, *rightLogoButton, *presetNameButton, *previousPresetButton,
-                                     *nextPresetButton, *undoButton, *redoButton, *stateAButton, *stateBButton,
-                                     *copyStateButton);
+    {
+        const auto layout = methods->layoutPluginHeader (*this);
+        presetNameButton->setBounds (layout.presetName);
+        nextPresetButton->setBounds (layout.nextPreset);
+        previousPresetButton->setBounds (layout.previousPreset);
+        undoButton->setBounds (layout.undo);
+        redoButton->setBounds (layout.redo);
+        stateAButton->setBounds (layout.stateA);
+        copyStateButton->setBounds (layout.copyState);
+        stateBButton->setBounds (layout.stateB);
+        leftLogoButton->setBounds (layout.leftLogo);
+        rightLogoButton->setBounds (layout.rightLogo);
+    }
 }
 
 void PluginHeaderComponent::colourChanged()

@@ -39,6 +39,13 @@ class PluginHeaderComponent : public juce::Component,
                               public EditorContext::TickListener
 {
 public:
+    /** Where every child of the bar goes. */
+    struct Layout
+    {
+        juce::Rectangle<int> leftLogo, rightLogo, presetName, previousPreset, nextPreset, undo, redo, stateA,
+            stateB, copyState;
+    };
+
     /** How a look and feel builds, lays out and paints the bar. Every framework look and feel
         inherits the defaults; the bar finds them by a dynamic cast of its look and feel and, when
         that fails, makes no arrows or undo buttons and neither lays out nor paints. */
@@ -60,10 +67,7 @@ public:
         /** Places every child of the bar. The default centres the name with the arrows beside
             it, undo and redo to the left, A, copy and B to the right, and the logos at the ends;
             the sizes follow the bar's height, a little smaller when the editor stands upright. */
-        virtual void layoutPluginHeader (PluginHeaderComponent& header, juce::Button& leftLogo, juce::Button& rightLogo,
-                                         juce::Button& presetName, juce::Button& previousPreset,
-                                         juce::Button& nextPreset, juce::Button& undo, juce::Button& redo,
-                                         juce::Button& stateA, juce::Button& stateB, juce::Button& copyState);
+        virtual Layout layoutPluginHeader (PluginHeaderComponent& header);
 
         /** The default fills the bar and draws the line along its bottom edge. */
         virtual void drawPluginHeader (juce::Graphics& g, PluginHeaderComponent& header, juce::Button& leftLogo,
@@ -190,7 +194,6 @@ private:
     void updateDisplayedName();
 
     EditorContext& editor;
-    PluginProcessor& processor;
     juce::UndoManager& undoManager;
     PresetFileManager* const presetManager; // the ordinary presets' manager; null only before the processor is initialised
     ABStates& abStates;

@@ -10,13 +10,10 @@ void PresetInfoComponent::MirvakLookAndFeelMethods::drawPresetInfo (juce::Graphi
     g.fillAll (panel.findColour (ColourIds::presetInfoBackground).darker (0.04f));
 }
 
-void PresetInfoComponent::MirvakLookAndFeelMethods::layoutPresetInfo (PresetInfoComponent& panel, juce::Label& nameLabel,
-                                                                      juce::TextEditor& nameEditor, juce::Label& bankLabel,
-                                                                      juce::TextEditor& bankEditor, juce::Label& authorLabel,
-                                                                      juce::TextEditor& authorEditor, juce::Label&,
-                                                                      juce::TextEditor& descriptionEditor)
+PresetInfoComponent::Layout PresetInfoComponent::MirvakLookAndFeelMethods::layoutPresetInfo (PresetInfoComponent& panel)
 {
     constexpr int gap = rowGap;
+    Layout layout;
 
     auto area = panel.getLocalBounds().withTrimmedTop (gap).withTrimmedBottom (gap);
     auto left = area.removeFromLeft (area.getWidth() / 2);
@@ -24,25 +21,24 @@ void PresetInfoComponent::MirvakLookAndFeelMethods::layoutPresetInfo (PresetInfo
 
     int labelWidth = 0;
 
-    for (auto* label : { &nameLabel, &bankLabel, &authorLabel })
+    for (auto* label : { &panel.nameLabel, &panel.bankLabel, &panel.authorLabel })
         labelWidth = std::max (labelWidth, label->getFont().getStringWidth (label->getText()));
 
     labelWidth += 10;
 
-    const std::pair<juce::Label*, juce::TextEditor*> rows[] { { &nameLabel, &nameEditor },
-                                                              { &bankLabel, &bankEditor },
-                                                              { &authorLabel, &authorEditor } };
-
-    for (const auto& [label, editor] : rows)
+    for (auto [label, editor] : { std::make_pair (&layout.nameLabel, &layout.nameEditor),
+                                  std::make_pair (&layout.bankLabel, &layout.bankEditor),
+                                  std::make_pair (&layout.authorLabel, &layout.authorEditor) })
     {
         auto row = left.removeFromTop (rowHeight);
         left.removeFromTop (gap);
-        label->setBounds (row.removeFromLeft (labelWidth));
-        editor->setBounds (row);
+        *label = row.removeFromLeft (labelWidth);
+        *editor = row;
     }
 
     // The description needs no label beside it: its label keeps no bounds.
-    descriptionEditor.setBounds (area);
+    layout.descriptionEditor = area;
+    return layout;
 }
 
 //==============================================================================
@@ -129,8 +125,18 @@ void PresetInfoComponent::paint (juce::Graphics& g)
 
 void PresetInfoComponent::resized()
 {
-    methods().layoutPresetInfo (*this, nameLabel, nameEditor, bankLabel, bankEditor, authorLabel, authorEditor,
-                                descriptionLabel, descriptionEditor);
+    const auto layout = methods().layoutPresetInfo (*this);
+
+    nameLabel.setBounds (layout.nameLabel);
+    nameEditor.setBounds (layout.nameEditor);
+    bankLabel.setBounds (layout.bankLabel);
+    bankEditor.setBounds (layout.bankEditor);
+    authorLabel.setBounds (layout.authorLabel);
+    authorEditor.setBounds (layout.authorEditor);
+    descriptionEditor.setBounds (layout.descriptionEditor);
+
+    if (layout.descriptionLabel.has_value())
+        descriptionLabel.setBounds (*layout.descriptionLabel);
 }
 
 void PresetInfoComponent::colourChanged()

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace mirvak
 {
 
@@ -10,16 +12,22 @@ namespace mirvak
 class PresetInfoComponent : public juce::Component
 {
 public:
+    /** Where the labels and fields go. The description's label has no place: it keeps its
+        bounds unless a look and feel gives it some. */
+    struct Layout
+    {
+        juce::Rectangle<int> nameLabel, nameEditor, bankLabel, bankEditor, authorLabel, authorEditor,
+            descriptionEditor;
+        std::optional<juce::Rectangle<int>> descriptionLabel;
+    };
+
     /** Drawing and layout; every framework look and feel inherits the defaults. */
     class MirvakLookAndFeelMethods
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
         virtual void drawPresetInfo (juce::Graphics&, PresetInfoComponent&);
-        virtual void layoutPresetInfo (PresetInfoComponent&, juce::Label& nameLabel, juce::TextEditor& nameEditor,
-                                       juce::Label& bankLabel, juce::TextEditor& bankEditor, juce::Label& authorLabel,
-                                       juce::TextEditor& authorEditor, juce::Label& descriptionLabel,
-                                       juce::TextEditor& descriptionEditor);
+        virtual Layout layoutPresetInfo (PresetInfoComponent&);
     };
 
     PresetInfoComponent();

@@ -29,12 +29,12 @@ namespace
 }
 
 //==============================================================================
-void PresetsBrowserTabbedComponent::MirvakLookAndFeelMethods::layoutPresetsBrowserTabs (
-    PresetsBrowserTabbedComponent& browser, juce::TextEditor& filterEditor, juce::Button& deleteFilterButton,
-    juce::Label& filterLabel, juce::Component& recentComponent)
+PresetsBrowserTabbedComponent::FilterLayout
+    PresetsBrowserTabbedComponent::MirvakLookAndFeelMethods::layoutPresetsBrowserTabs (PresetsBrowserTabbedComponent& browser)
 {
     // The right edge of the tab content; a browser without a recent tab uses its own.
-    const int right = recentComponent.getWidth() > 0 ? recentComponent.getRight() : browser.getWidth();
+    const auto& recent = browser.getRecentComponent();
+    const int right = recent.getWidth() > 0 ? recent.getRight() : browser.getWidth();
     auto& tabs = browser.getTabbedButtonBar();
     int tabsRight = 0;
 
@@ -42,29 +42,30 @@ void PresetsBrowserTabbedComponent::MirvakLookAndFeelMethods::layoutPresetsBrows
         if (auto* tab = tabs.getTabButton (i))
             tabsRight = std::max (tabsRight, tab->getRight());
 
+    const auto& label = browser.getFilterLabel();
     constexpr int editorWidth = 100, buttonRoom = 20, gap = 4;
     const int height = std::min (20, tabs.getHeight() - 4);
-    const int labelWidth = std::max (50, filterLabel.getFont().getStringWidth (filterLabel.getText()) +
-                                             filterLabel.getBorderSize().getLeftAndRight() + 2);
+    const int labelWidth = std::max (50, label.getFont().getStringWidth (label.getText()) +
+                                             label.getBorderSize().getLeftAndRight() + 2);
     const int room = right - buttonRoom - tabsRight - gap;
-    deleteFilterButton.setBounds (right - 17, 2 + (height - 16) / 2, 16, 16);
+    FilterLayout layout;
+    layout.deleteFilterButton = { right - 17, 2 + (height - 16) / 2, 16, 16 };
 
     if (room >= labelWidth + editorWidth)
     {
-        filterEditor.setBounds (right - buttonRoom - editorWidth, 2, editorWidth, height);
-        filterLabel.setBounds (filterEditor.getX() - labelWidth, 2, labelWidth, height);
-        filterLabel.setVisible (true);
-        filterEditor.setTextToShowWhenEmpty ({}, juce::Colours::transparentBlack);
-        return;
+        layout.filterEditor = { right - buttonRoom - editorWidth, 2, editorWidth, height };
+        layout.filterLabel = juce::Rectangle<int> (layout.filterEditor.getX() - labelWidth, 2, labelWidth, height);
+        layout.textWhenEmptyColour = juce::Colours::transparentBlack;
+        return layout;
     }
 
     // Beside the tabs of a narrow browser there is no room for the label: its word goes into the
     // empty box instead, and the box takes what is left, up to its usual width.
     const int width = juce::jlimit (0, editorWidth, room);
-    filterEditor.setBounds (right - buttonRoom - width, 2, width, height);
-    filterLabel.setVisible (false);
-    filterEditor.setTextToShowWhenEmpty (filterLabel.getText().upToLastOccurrenceOf (":", false, false).trim(),
-                                         filterLabel.findColour (juce::Label::textColourId).withMultipliedAlpha (0.6f));
+    layout.filterEditor = { right - buttonRoom - width, 2, width, height };
+    layout.textWhenEmpty = label.getText().upToLastOccurrenceOf (":", false, false).trim();
+    layout.textWhenEmptyColour = label.findColour (juce::Label::textColourId).withMultipliedAlpha (0.6f);
+    return layout;
 }
 
 //==============================================================================
@@ -431,7 +432,15 @@ void PresetsBrowserTabbedComponent::resized()
     }
 
     juce::TabbedComponent::resized();
-    methods().layoutPresetsBrowserTabs (*this, *filterEditor, *deleteFilterButton, *filterLabel, recentComponent);
+    const auto layout = methods().layoutPresetsBrowserTabs (*this);
+    deleteFilterButton->setBounds (layout.deleteFilterButton);
+    filterEditor->setBounds (layout.filterEditor);
+
+    if (layout.filterLabel.has_value())
+        filterLabel->setBounds (*layout.filterLabel);
+
+    filterLabel->setVisible (layout.filterLabel.has_value());
+    filterEditor->setTextToShowWhenEmpty (layout.textWhenEmpty, layout.textWhenEmptyColour);
 }
 
 } // namespace mirvak

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace mirvak
 {
@@ -45,6 +46,16 @@ class PresetsBrowserTabbedComponent : public juce::TabbedComponent,
                                       private NonModalTopWindow::CloseListener
 {
 public:
+    /** Where the filter controls go in the tab bar. The label shows only where it has a place;
+        the box's text when empty stands in for it. */
+    struct FilterLayout
+    {
+        juce::Rectangle<int> filterEditor, deleteFilterButton;
+        std::optional<juce::Rectangle<int>> filterLabel;
+        juce::String textWhenEmpty;
+        juce::Colour textWhenEmptyColour;
+    };
+
     /** Placement of the filter controls in the tab bar; every framework look and feel inherits
         the default, which right-aligns the label, box and clear button, and leaves the label out
         (its word shown in the empty box) where they would run into the tabs. */
@@ -52,9 +63,7 @@ public:
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
-        virtual void layoutPresetsBrowserTabs (PresetsBrowserTabbedComponent&, juce::TextEditor& filterEditor,
-                                               juce::Button& deleteFilterButton, juce::Label& filterLabel,
-                                               juce::Component& recentComponent);
+        virtual FilterLayout layoutPresetsBrowserTabs (PresetsBrowserTabbedComponent&);
     };
 
     enum TabBits

@@ -27,22 +27,25 @@ namespace
     }
 }
 
-void PresetsFreezerComponent::MirvakLookAndFeelMethods::layoutFreezer (PresetsFreezerComponent& panel,
-                                                                       juce::Label& explanationLabel, ButtonsListBox& list,
-                                                                       juce::TextButton& saveDefaultButton,
-                                                                       juce::TextButton& recallDefaultButton,
-                                                                       juce::TextButton& clearButton,
-                                                                       juce::TextButton& closeButton)
+PresetsFreezerComponent::Layout PresetsFreezerComponent::MirvakLookAndFeelMethods::layoutFreezer (PresetsFreezerComponent& panel)
 {
     constexpr int explanationHeight = 40, buttonHeight = 22, gap = 4, margin = 10, rowsWanted = 3;
     auto area = panel.getLocalBounds();
-    juce::TextButton* buttons[] = { &clearButton, &closeButton, &saveDefaultButton, &recallDefaultButton };
+    Layout layout;
+    const std::pair<juce::TextButton*, juce::Rectangle<int>*> buttons[] = {
+        { &panel.clearButton, &layout.clearButton },
+        { &panel.closeButton, &layout.closeButton },
+        { &panel.saveDefaultButton, &layout.saveDefaultButton },
+        { &panel.recallDefaultButton, &layout.recallDefaultButton }
+    };
 
     // One row of buttons where their texts fit in it, else two columns of two.
     int rowWidth = -gap, numShown = 0;
 
-    for (auto* b : buttons)
+    for (auto [b, bounds] : buttons)
     {
+        *bounds = b->getBounds(); // a hidden button in the row stays where it is
+
         if (b->isVisible())
         {
             rowWidth += b->getBestWidthForHeight (buttonHeight) + gap;
@@ -54,14 +57,13 @@ void PresetsFreezerComponent::MirvakLookAndFeelMethods::layoutFreezer (PresetsFr
     const int bottomHeight = oneRow ? buttonHeight + 12 : 2 * buttonHeight + gap + 12;
 
     // The explanation gives way to the list in a low panel: the rows are what the panel is for.
-    const bool explained =
-        area.getHeight() - bottomHeight - explanationHeight >= rowsWanted * list.getMinimumRowHeight();
-    explanationLabel.setVisible (explained);
-    explanationLabel.setBounds (explained ? area.removeFromTop (explanationHeight) : juce::Rectangle<int>());
+    layout.explanationShown =
+        area.getHeight() - bottomHeight - explanationHeight >= rowsWanted * panel.list.getMinimumRowHeight();
+    layout.explanationLabel = layout.explanationShown ? area.removeFromTop (explanationHeight) : juce::Rectangle<int>();
     area.reduce (margin, 0);
 
     auto bottom = area.removeFromBottom (bottomHeight);
-    list.setBounds (area.withTrimmedLeft (5));
+    layout.list = area.withTrimmedLeft (5);
 
     bottom.removeFromTop (8);
     bottom.removeFromBottom (4);
@@ -71,28 +73,30 @@ void PresetsFreezerComponent::MirvakLookAndFeelMethods::layoutFreezer (PresetsFr
         // Spread over the row, each as wide as its text needs at least.
         const int spare = numShown > 0 ? (bottom.getWidth() - rowWidth) / numShown : 0;
 
-        for (auto* b : buttons)
+        for (auto [b, bounds] : buttons)
             if (b->isVisible())
             {
-                b->setBounds (bottom.removeFromLeft (b->getBestWidthForHeight (buttonHeight) + spare));
+                *bounds = bottom.removeFromLeft (b->getBestWidthForHeight (buttonHeight) + spare);
                 bottom.removeFromLeft (gap);
             }
 
-        return;
+        return layout;
     }
 
     // Two columns of two buttons; the right one as wide as its longer text needs.
-    const int rightWidth = juce::jmax (saveDefaultButton.getBestWidthForHeight (buttonHeight),
-                                       recallDefaultButton.getBestWidthForHeight (buttonHeight), (bottom.getWidth() - gap) / 2);
+    const int rightWidth = juce::jmax (panel.saveDefaultButton.getBestWidthForHeight (buttonHeight),
+                                       panel.recallDefaultButton.getBestWidthForHeight (buttonHeight),
+                                       (bottom.getWidth() - gap) / 2);
     auto right = bottom.removeFromRight (rightWidth);
-    saveDefaultButton.setBounds (right.removeFromTop (buttonHeight));
+    layout.saveDefaultButton = right.removeFromTop (buttonHeight);
     right.removeFromTop (gap);
-    recallDefaultButton.setBounds (right);
+    layout.recallDefaultButton = right;
 
     bottom.removeFromRight (gap);
-    clearButton.setBounds (bottom.removeFromTop (buttonHeight));
+    layout.clearButton = bottom.removeFromTop (buttonHeight);
     bottom.removeFromTop (gap);
-    closeButton.setBounds (bottom);
+    layout.closeButton = bottom;
+    return layout;
 }
 
 //==============================================================================
@@ -255,8 +259,16 @@ void PresetsFreezerComponent::buttonClicked (juce::Button* button)
 void PresetsFreezerComponent::resized()
 {
     updateCloseButton();
-    methodsFor (*this).layoutFreezer (*this, explanationLabel, list, saveDefaultButton, recallDefaultButton,
-                                      clearButton, closeButton);
+    const auto layout = methodsFor (*this).layoutFreezer (*this);
+    explanationLabel.setVisible (layout.explanationShown);
+    explanationLabel.setBounds (layout.explanationLabel);
+    list.setBounds (layout.list);
+
+    for (auto [button, bounds] : { std::make_pair (&clearButton, layout.clearButton),
+                                   std::make_pair (&closeButton, layout.closeButton),
+                                   std::make_pair (&saveDefaultButton, layout.saveDefaultButton),
+                                   std::make_pair (&recallDefaultButton, layout.recallDefaultButton) })
+        button->setBounds (bounds);
 }
 
 void PresetsFreezerComponent::parentHierarchyChanged()

@@ -30,6 +30,13 @@ class PresetsFreezerComponent : public juce::Component,
                                 private juce::ComponentListener
 {
 public:
+    /** Where the panel's children go, and whether the explanation shows. */
+    struct Layout
+    {
+        bool explanationShown = true;
+        juce::Rectangle<int> explanationLabel, list, saveDefaultButton, recallDefaultButton, clearButton, closeButton;
+    };
+
     /** Layout; every framework look and feel inherits the default: the explanation on top, the
         list, and the buttons below it in two columns, or in one row where they fit. A panel too
         low to show three rows of the list under the explanation leaves the explanation out. */
@@ -37,9 +44,7 @@ public:
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
-        virtual void layoutFreezer (PresetsFreezerComponent&, juce::Label& explanationLabel, ButtonsListBox& list,
-                                    juce::TextButton& saveDefaultButton, juce::TextButton& recallDefaultButton,
-                                    juce::TextButton& clearButton, juce::TextButton& closeButton);
+        virtual Layout layoutFreezer (PresetsFreezerComponent&);
     };
 
     static constexpr int pollIntervalMs = 100;

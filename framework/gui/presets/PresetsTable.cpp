@@ -11,10 +11,10 @@ namespace mirvak
 {
 
 //==============================================================================
-void PresetsTable::MirvakLookAndFeelMethods::drawPresetsTableRowBackground (PresetsTableModel& model, juce::Graphics& g,
-                                                                            int row, int width, int height, bool rowIsSelected)
+void PresetsTable::MirvakLookAndFeelMethods::drawPresetsTableRowBackground (PresetsTableModel& tableModel,
+                                                                            juce::Graphics& g, int row, int width, int height, bool rowIsSelected)
 {
-    auto* table = model.getTable();
+    auto* table = tableModel.getTable();
 
     if (table == nullptr)
         return;

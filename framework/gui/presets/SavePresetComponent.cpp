@@ -5,6 +5,7 @@
 #include "../core/MirvakColourIds.h"
 
 #include <array>
+#include <tuple>
 
 namespace mirvak
 {
@@ -27,15 +28,12 @@ namespace
 }
 
 //==============================================================================
-void SavePresetComponent::MirvakLookAndFeelMethods::layoutSavePresetForm (
-    SavePresetComponent& c, juce::Label& nameLabel, juce::TextEditor& nameEditor, juce::Label& authorLabel,
-    juce::TextEditor& authorEditor, juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
-    juce::TextButton& addBankButton, juce::TextButton& saveButton, juce::TextButton& cancelButton,
-    juce::Label& bankLabel, PresetsBanksTreeComponent& bankTree)
+SavePresetComponent::FormLayout SavePresetComponent::MirvakLookAndFeelMethods::layoutSavePresetForm (SavePresetComponent& c)
 {
     const int width = c.getWidth(), height = c.getHeight();
     const int half = juce::roundToInt (width * 0.5);
     const int w = half - 16;
+    FormLayout layout;
 
     if (height < lowHeight)
     {
@@ -44,47 +42,45 @@ void SavePresetComponent::MirvakLookAndFeelMethods::layoutSavePresetForm (
         // description's stay above theirs, on a narrower column that has height to spare.
         int labelWidth = 0;
 
-        for (auto* label : { &nameLabel, &bankLabel })
+        for (auto* label : { &c.nameLabel, &c.bankLabel })
             labelWidth = std::max (labelWidth, label->getFont().getStringWidth (label->getText()) +
                                                    label->getBorderSize().getLeftAndRight() + 2);
 
         const int left = juce::roundToInt (width * 0.55), bottom = height - 40;
-        nameLabel.setBounds (5, 6, labelWidth, 22);
-        nameEditor.setBounds (5 + labelWidth, 6, left - 10 - labelWidth, 22);
-        bankLabel.setBounds (5, 34, labelWidth, 22);
-        bankTree.setBounds (5 + labelWidth, 34, left - 10 - labelWidth, std::max (22, bottom - 34));
+        layout.nameLabel = { 5, 6, labelWidth, 22 };
+        layout.nameEditor = { 5 + labelWidth, 6, left - 10 - labelWidth, 22 };
+        layout.bankLabel = { 5, 34, labelWidth, 22 };
+        layout.bankTree = { 5 + labelWidth, 34, left - 10 - labelWidth, std::max (22, bottom - 34) };
 
         const int x = left + 3, rightWidth = width - x - 8;
-        authorLabel.setBounds (x, 2, rightWidth, 15);
-        authorEditor.setBounds (x + 3, 17, rightWidth - 3, 22);
-        descriptionLabel.setBounds (x, 41, rightWidth, 15);
-        descriptionEditor.setBounds (x + 3, 56, rightWidth - 3, std::max (22, bottom - 56));
+        layout.authorLabel = { x, 2, rightWidth, 15 };
+        layout.authorEditor = { x + 3, 17, rightWidth - 3, 22 };
+        layout.descriptionLabel = { x, 41, rightWidth, 15 };
+        layout.descriptionEditor = { x + 3, 56, rightWidth - 3, std::max (22, bottom - 56) };
     }
     else
     {
-        nameLabel.setBounds (5, 8, w, 15);
-        nameEditor.setBounds (8, 24, w, 22);
-        bankLabel.setBounds (5, 53, w, 15);
-        bankTree.setBounds (8, 69, w, height - 109);
-        authorLabel.setBounds (half + 5, 8, half - 16, 15);
-        authorEditor.setBounds (half + 8, 24, w, 22);
-        descriptionLabel.setBounds (half + 5, 53, w, 15);
-        descriptionEditor.setBounds (half + 8, 69, w, height - 109);
+        layout.nameLabel = { 5, 8, w, 15 };
+        layout.nameEditor = { 8, 24, w, 22 };
+        layout.bankLabel = { 5, 53, w, 15 };
+        layout.bankTree = { 8, 69, w, height - 109 };
+        layout.authorLabel = { half + 5, 8, half - 16, 15 };
+        layout.authorEditor = { half + 8, 24, w, 22 };
+        layout.descriptionLabel = { half + 5, 53, w, 15 };
+        layout.descriptionEditor = { half + 8, 69, w, height - 109 };
     }
 
     // The 40 pixels below the tree, less 8 on every side.
     auto row = juce::Rectangle<int> (0, height - 40, width, 40).reduced (8);
-    saveButton.setBounds (row.removeFromRight (saveButton.getBestWidthForHeight (26)));
+    layout.saveButton = row.removeFromRight (c.saveButton.getBestWidthForHeight (26));
     row.removeFromRight (4);
-    cancelButton.setBounds (row.removeFromRight (cancelButton.getBestWidthForHeight (26)));
-    addBankButton.setBounds (row.removeFromLeft (addBankButton.getBestWidthForHeight (26)));
+    layout.cancelButton = row.removeFromRight (c.cancelButton.getBestWidthForHeight (26));
+    layout.addBankButton = row.removeFromLeft (c.addBankButton.getBestWidthForHeight (26));
+    return layout;
 }
 
-void SavePresetComponent::MirvakLookAndFeelMethods::layoutReplaceConfirmation (SavePresetComponent& c,
-                                                                               juce::Label& confirmLabel,
-                                                                               juce::Label& confirmLabel2,
-                                                                               juce::TextButton& cancelReplaceButton,
-                                                                               juce::TextButton& replaceButton)
+SavePresetComponent::ReplaceLayout
+    SavePresetComponent::MirvakLookAndFeelMethods::layoutReplaceConfirmation (SavePresetComponent& c)
 {
     const int width = c.getWidth(), height = c.getHeight();
     const int middle = juce::roundToInt (width * 0.5);
@@ -93,32 +89,31 @@ void SavePresetComponent::MirvakLookAndFeelMethods::layoutReplaceConfirmation (S
     const int top = height < lowHeight ? std::max (0, (height - 86) / 2) : 48;
     const int y = height < lowHeight ? top + 56 : juce::roundToInt (height * 0.5);
 
-    confirmLabel.setBounds (0, top, width, 16);
-    confirmLabel2.setBounds (0, top + (height < lowHeight ? 24 : 32), width, 16);
+    ReplaceLayout layout;
+    layout.confirmLabel = { 0, top, width, 16 };
+    layout.confirmLabel2 = { 0, top + (height < lowHeight ? 24 : 32), width, 16 };
 
-    const int cancelWidth = cancelReplaceButton.getBestWidthForHeight (26);
-    cancelReplaceButton.setBounds (middle - 8 - cancelWidth, y, cancelWidth, 26);
-    replaceButton.setBounds (middle + 8, y, replaceButton.getBestWidthForHeight (26), 26);
+    const int cancelWidth = c.cancelReplaceButton.getBestWidthForHeight (26);
+    layout.cancelReplaceButton = { middle - 8 - cancelWidth, y, cancelWidth, 26 };
+    layout.replaceButton = { middle + 8, y, c.replaceButton.getBestWidthForHeight (26), 26 };
+    return layout;
 }
 
-void SavePresetComponent::MirvakLookAndFeelMethods::layoutNoBankMessage (SavePresetComponent& c, juce::Label& noBankLabel,
-                                                                         juce::Label& noBankHelpLabel,
-                                                                         juce::TextButton& noBankOkButton)
+SavePresetComponent::MessageLayout SavePresetComponent::MirvakLookAndFeelMethods::layoutNoBankMessage (SavePresetComponent& c)
 {
     const int width = c.getWidth(), height = c.getHeight();
 
     if (height < lowHeight)
     {
         const int top = std::max (0, (height - 96) / 2);
-        noBankLabel.setBounds (10, top, width - 10, 16);
-        noBankHelpLabel.setBounds (10, top + 24, width - 20, 32);
-        noBankOkButton.setBounds (juce::roundToInt (width * 0.5 - 30.0), top + 64, 60, 24);
-        return;
+        return { { 10, top, width - 10, 16 },
+                 { 10, top + 24, width - 20, 32 },
+                 { juce::roundToInt (width * 0.5 - 30.0), top + 64, 60, 24 } };
     }
 
-    noBankLabel.setBounds (10, 48, width - 10, 16);
-    noBankHelpLabel.setBounds (40, 80, width - 80, 32);
-    noBankOkButton.setBounds (juce::roundToInt (width * 0.5 - 30.0), juce::roundToInt (height * 0.7), 60, 24);
+    return { { 10, 48, width - 10, 16 },
+             { 40, 80, width - 80, 32 },
+             { juce::roundToInt (width * 0.5 - 30.0), juce::roundToInt (height * 0.7), 60, 24 } };
 }
 
 int SavePresetComponent::MirvakLookAndFeelMethods::getCreateBankPanelHeight()
@@ -217,11 +212,35 @@ void SavePresetComponent::resized()
     placeCreateBankPanel();
 
     auto& methods = getMethods();
-    methods.layoutSavePresetForm (*this, nameLabel, nameEditor, authorLabel, authorEditor, descriptionLabel,
-                                  descriptionEditor, addBankButton, saveButton, cancelButton, bankLabel, bankTree);
-    methods.layoutReplaceConfirmation (*this, confirmLabel, confirmLabel2, cancelReplaceButton, replaceButton);
-    methods.layoutNoBankMessage (*this, noBankLabel, noBankHelpLabel, noBankOkButton);
-    methods.layoutNoBankMessage (*this, failedLabel, failedReasonLabel, failedOkButton);
+    const auto form = methods.layoutSavePresetForm (*this);
+    nameLabel.setBounds (form.nameLabel);
+    nameEditor.setBounds (form.nameEditor);
+    bankLabel.setBounds (form.bankLabel);
+    bankTree.setBounds (form.bankTree);
+    authorLabel.setBounds (form.authorLabel);
+    authorEditor.setBounds (form.authorEditor);
+    descriptionLabel.setBounds (form.descriptionLabel);
+    descriptionEditor.setBounds (form.descriptionEditor);
+    saveButton.setBounds (form.saveButton);
+    cancelButton.setBounds (form.cancelButton);
+    addBankButton.setBounds (form.addBankButton);
+
+    const auto replace = methods.layoutReplaceConfirmation (*this);
+    confirmLabel.setBounds (replace.confirmLabel);
+    confirmLabel2.setBounds (replace.confirmLabel2);
+    cancelReplaceButton.setBounds (replace.cancelReplaceButton);
+    replaceButton.setBounds (replace.replaceButton);
+
+    // The save-failure message has the no-bank message's shape.
+    const auto message = methods.layoutNoBankMessage (*this);
+
+    for (auto [label, help, ok] : { std::make_tuple (&noBankLabel, &noBankHelpLabel, &noBankOkButton),
+                                    std::make_tuple (&failedLabel, &failedReasonLabel, &failedOkButton) })
+    {
+        label->setBounds (message.label);
+        help->setBounds (message.helpLabel);
+        ok->setBounds (message.okButton);
+    }
 }
 
 void SavePresetComponent::colourChanged()

@@ -29,6 +29,25 @@ class SavePresetComponent : public juce::Component,
                             private PresetsBanksTreeComponent::Listener
 {
 public:
+    /** Where the form's fields, labels and buttons go. */
+    struct FormLayout
+    {
+        juce::Rectangle<int> nameLabel, nameEditor, bankLabel, bankTree, authorLabel, authorEditor,
+            descriptionLabel, descriptionEditor, saveButton, cancelButton, addBankButton;
+    };
+
+    /** Where the replace question's two lines and its buttons go. */
+    struct ReplaceLayout
+    {
+        juce::Rectangle<int> confirmLabel, confirmLabel2, cancelReplaceButton, replaceButton;
+    };
+
+    /** Where a message's two lines and its button go: the no-bank and the save-failure messages. */
+    struct MessageLayout
+    {
+        juce::Rectangle<int> label, helpLabel, okButton;
+    };
+
     /** Layout of the three groups and the height of the create-bank panel. Every framework look
         and feel inherits these defaults; the form uses them as they are with any other look and
         feel. */
@@ -40,18 +59,11 @@ public:
             name's and bank's go beside theirs, which leaves the bank tree room for several rows.
             The messages below are stacked in the middle of a low form instead of at fixed
             heights. */
-        virtual void layoutSavePresetForm (SavePresetComponent&, juce::Label& nameLabel, juce::TextEditor& nameEditor,
-                                           juce::Label& authorLabel, juce::TextEditor& authorEditor,
-                                           juce::Label& descriptionLabel, juce::TextEditor& descriptionEditor,
-                                           juce::TextButton& addBankButton, juce::TextButton& saveButton,
-                                           juce::TextButton& cancelButton, juce::Label& bankLabel,
-                                           PresetsBanksTreeComponent& bankTree);
-        virtual void layoutReplaceConfirmation (SavePresetComponent&, juce::Label& confirmLabel, juce::Label& confirmLabel2,
-                                                juce::TextButton& cancelReplaceButton, juce::TextButton& replaceButton);
+        virtual FormLayout layoutSavePresetForm (SavePresetComponent&);
+        virtual ReplaceLayout layoutReplaceConfirmation (SavePresetComponent&);
 
         /** Also lays out the save-failure message, which has the same shape. */
-        virtual void layoutNoBankMessage (SavePresetComponent&, juce::Label& noBankLabel, juce::Label& noBankHelpLabel,
-                                          juce::TextButton& noBankOkButton);
+        virtual MessageLayout layoutNoBankMessage (SavePresetComponent&);
         virtual int getCreateBankPanelHeight();
     };
 

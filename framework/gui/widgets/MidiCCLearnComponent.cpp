@@ -4,16 +4,14 @@
 namespace mirvak
 {
 
-void MidiCCLearnComponent::MirvakLookAndFeelMethods::layoutMidiLearnPanel (MidiCCLearnComponent& panel, juce::Label& ccLabel,
-                                                                           juce::DrawableButton& deleteButton,
-                                                                           const juce::String&)
+MidiCCLearnComponent::Layout MidiCCLearnComponent::MirvakLookAndFeelMethods::layoutMidiLearnPanel (MidiCCLearnComponent& panel)
 {
     const int w = panel.getWidth(), h = panel.getHeight();
-    ccLabel.setBounds (0, 0, w, h);
-    ccLabel.setFont (ccLabel.getFont().withHeight ((float) h));
     const float d = (float) w * 0.125f;
-    deleteButton.setBounds (juce::roundToInt ((float) w - d * 1.5f), juce::roundToInt (((float) h - d + 1.0f) * 0.5f),
-                            juce::roundToInt (d), juce::roundToInt (d));
+    return { { 0, 0, w, h },
+             { juce::roundToInt ((float) w - d * 1.5f), juce::roundToInt (((float) h - d + 1.0f) * 0.5f),
+               juce::roundToInt (d), juce::roundToInt (d) },
+             (float) h };
 }
 
 //==============================================================================
@@ -82,7 +80,10 @@ void MidiCCLearnComponent::resized()
     // The box it sits in may outlive the editor and end up with a look and feel of JUCE's own.
     static MirvakLookAndFeelMethods defaults;
     auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel());
-    (methods != nullptr ? *methods : defaults).layoutMidiLearnPanel (*this, ccLabel, deleteButton, paramId);
+    const auto layout = (methods != nullptr ? *methods : defaults).layoutMidiLearnPanel (*this);
+    ccLabel.setBounds (layout.ccLabel);
+    ccLabel.setFont (ccLabel.getFont().withHeight (layout.ccLabelFontHeight));
+    deleteButton.setBounds (layout.deleteButton);
 }
 
 void MidiCCLearnComponent::colourChanged()

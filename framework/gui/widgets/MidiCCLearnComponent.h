@@ -23,6 +23,13 @@ class MidiCCLearnComponent : public juce::Component,
                              private juce::Timer
 {
 public:
+    /** Where the label and the delete button go, and the height of the label's text. */
+    struct Layout
+    {
+        juce::Rectangle<int> ccLabel, deleteButton;
+        float ccLabelFontHeight = 0.0f;
+    };
+
     /** Layout; every framework look and feel inherits the default. */
     class MirvakLookAndFeelMethods
     {
@@ -31,8 +38,7 @@ public:
 
         /** The label fills the panel, its text as high as the panel; the delete button is a small
             square near the right edge. */
-        virtual void layoutMidiLearnPanel (MidiCCLearnComponent& panel, juce::Label& ccLabel,
-                                           juce::DrawableButton& deleteButton, const juce::String& paramId);
+        virtual Layout layoutMidiLearnPanel (MidiCCLearnComponent& panel);
     };
 
     enum ColourIds

@@ -24,32 +24,32 @@ namespace
     }
 }
 
-void AboutComponent::MirvakLookAndFeelMethods::layoutAbout (AboutComponent& about, juce::Label& aboutText,
-                                                            juce::HyperlinkButton&, FilledPathButton& facebookButton,
-                                                            FilledPathButton& twitterButton, FilledPathButton& makerButton)
+AboutComponent::Layout AboutComponent::MirvakLookAndFeelMethods::layoutAbout (AboutComponent& about)
 {
     const int width = about.getWidth(), height = about.getHeight();
+    Layout layout;
 
     // In a window squeezed into a small editor the text has no room above the icons: they stand
     // in a column at its right instead, 30 pixels apart.
     if (height < 150)
     {
         const int x = width - 40, y = std::max (0, height / 2 - 40);
-        aboutText.setBounds (10, 0, width - 60, height);
-        makerButton.setBounds (x, y, 25, 25);
-        facebookButton.setBounds (x, y + 30, 25, 25);
-        twitterButton.setBounds (x, y + 60, 25, 25);
-        return;
+        layout.aboutText = { 10, 0, width - 60, height };
+        layout.makerButton = { x, y, 25, 25 };
+        layout.facebookButton = { x, y + 30, 25, 25 };
+        layout.twitterButton = { x, y + 60, 25, 25 };
+        return layout;
     }
 
-    aboutText.setBounds (10, 10, width - 20, height - 70);
+    layout.aboutText = { 10, 10, width - 20, height - 70 };
 
     // Three 25-pixel icons, 35 pixels apart, centred under the text.
     const int x = juce::roundToInt (width * 0.5 - 37.5 - 10.0);
     const int y = height - 55;
-    makerButton.setBounds (x, y, 25, 25);
-    facebookButton.setBounds (x + 35, y, 25, 25);
-    twitterButton.setBounds (x + 70, y, 25, 25);
+    layout.makerButton = { x, y, 25, 25 };
+    layout.facebookButton = { x + 35, y, 25, 25 };
+    layout.twitterButton = { x + 70, y, 25, 25 };
+    return layout;
 }
 
 //==============================================================================
@@ -131,7 +131,14 @@ void AboutComponent::paint (juce::Graphics& g)
 
 void AboutComponent::resized()
 {
-    methodsFor (*this).layoutAbout (*this, aboutText, *linkButton, facebookButton, twitterButton, makerButton);
+    const auto layout = methodsFor (*this).layoutAbout (*this);
+    aboutText.setBounds (layout.aboutText);
+    makerButton.setBounds (layout.makerButton);
+    facebookButton.setBounds (layout.facebookButton);
+    twitterButton.setBounds (layout.twitterButton);
+
+    if (layout.linkButton.has_value())
+        linkButton->setBounds (*layout.linkButton);
 }
 
 void AboutComponent::colourChanged()

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace mirvak
 {
@@ -18,6 +19,13 @@ class AboutComponent : public juce::Component,
                        public juce::Button::Listener
 {
 public:
+    /** Where the text and the icons go; the link keeps its bounds unless it is given a place. */
+    struct Layout
+    {
+        juce::Rectangle<int> aboutText, makerButton, facebookButton, twitterButton;
+        std::optional<juce::Rectangle<int>> linkButton;
+    };
+
     /** Layout; every framework look and feel inherits the default. */
     class MirvakLookAndFeelMethods
     {
@@ -25,9 +33,7 @@ public:
         virtual ~MirvakLookAndFeelMethods() = default;
 
         /** The default gives the link no bounds: a look and feel that wants it shown places it. */
-        virtual void layoutAbout (AboutComponent&, juce::Label& aboutText, juce::HyperlinkButton& linkButton,
-                                  FilledPathButton& facebookButton, FilledPathButton& twitterButton,
-                                  FilledPathButton& makerButton);
+        virtual Layout layoutAbout (AboutComponent&);
     };
 
     static constexpr const char* makerSiteUrl = "https://plugins.pelmor.audio";

@@ -18,21 +18,20 @@ namespace
     }
 }
 
-void ConfirmDialogComponent::MirvakLookAndFeelMethods::layoutConfirmDialog (ConfirmDialogComponent& dialog,
-                                                                            juce::Label& questionLabel,
-                                                                            juce::TextButton& firstButton,
-                                                                            juce::TextButton& secondButton)
+ConfirmDialogComponent::Layout ConfirmDialogComponent::MirvakLookAndFeelMethods::layoutConfirmDialog (ConfirmDialogComponent& dialog)
 {
     const int width = dialog.getWidth(), height = dialog.getHeight();
     const int third = juce::roundToInt (height * 0.33);
-    questionLabel.setBounds (5, 0, width - 10, 2 * third - 12);
+    Layout layout;
+    layout.questionLabel = { 5, 0, width - 10, 2 * third - 12 };
 
     // The two buttons side by side, 20 pixels apart, centred as a pair.
-    const int w1 = firstButton.getBestWidthForHeight (24), w2 = secondButton.getBestWidthForHeight (24);
+    const int w1 = dialog.firstButton.getBestWidthForHeight (24), w2 = dialog.secondButton.getBestWidthForHeight (24);
     const int x = juce::roundToInt (width * 0.5) - juce::roundToInt ((w1 + w2 + 20) * 0.5);
     const int y = height - third - 12;
-    firstButton.setBounds (x, y, w1, 24);
-    secondButton.setBounds (x + w1 + 20, y, w2, 24);
+    layout.firstButton = { x, y, w1, 24 };
+    layout.secondButton = { x + w1 + 20, y, w2, 24 };
+    return layout;
 }
 
 //==============================================================================
@@ -85,7 +84,10 @@ void ConfirmDialogComponent::paint (juce::Graphics& g)
 
 void ConfirmDialogComponent::resized()
 {
-    methodsFor (*this).layoutConfirmDialog (*this, questionLabel, firstButton, secondButton);
+    const auto layout = methodsFor (*this).layoutConfirmDialog (*this);
+    questionLabel.setBounds (layout.questionLabel);
+    firstButton.setBounds (layout.firstButton);
+    secondButton.setBounds (layout.secondButton);
 }
 
 void ConfirmDialogComponent::colourChanged()

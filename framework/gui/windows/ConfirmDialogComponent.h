@@ -20,13 +20,18 @@ public:
         virtual void confirmDialogAnswered (ConfirmDialogComponent* dialog, bool firstButtonClicked) = 0;
     };
 
+    /** Where the question and the two buttons go. */
+    struct Layout
+    {
+        juce::Rectangle<int> questionLabel, firstButton, secondButton;
+    };
+
     /** Layout; every framework look and feel inherits the default. */
     class MirvakLookAndFeelMethods
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
-        virtual void layoutConfirmDialog (ConfirmDialogComponent&, juce::Label& questionLabel,
-                                          juce::TextButton& firstButton, juce::TextButton& secondButton);
+        virtual Layout layoutConfirmDialog (ConfirmDialogComponent&);
     };
 
     ConfirmDialogComponent (const juce::String& question, const juce::String& firstButtonText,

@@ -41,24 +41,32 @@ void UpdateChangeLogComponent::paint (juce::Graphics& g)
     }
 }
 
-void UpdateChangeLogComponent::resized()
+UpdateChangeLogComponent::Layout UpdateChangeLogComponent::MirvakLookAndFeelMethods::layoutChangeLog (
+    UpdateChangeLogComponent& overlay)
 {
-    if (auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel()))
-    {
-        methods->layoutChangeLog (*this, changeLogText, availableUpdateLabel, proceedButton, closeButton);
-        return;
-    }
-
-    auto area = getLocalBounds().reduced (8);
-    availableUpdateLabel.setBounds (area.removeFromTop (16));
+    Layout layout;
+    auto area = overlay.getLocalBounds().reduced (8);
+    layout.availableUpdateLabel = area.removeFromTop (16);
     area.removeFromTop (8);
-    changeLogText.setBounds (area.removeFromTop (area.getHeight() - 30));
+    layout.changeLogText = area.removeFromTop (area.getHeight() - 30);
     area.removeFromTop (8);
     auto row = area.removeFromTop (22);
     row.removeFromRight (8);
-    closeButton.setBounds (row.removeFromRight (closeButton.getBestWidthForHeight (22)));
+    layout.closeButton = row.removeFromRight (overlay.closeButton.getBestWidthForHeight (22));
     row.removeFromRight (8);
-    proceedButton.setBounds (row.removeFromRight (proceedButton.getBestWidthForHeight (22)));
+    layout.proceedButton = row.removeFromRight (overlay.proceedButton.getBestWidthForHeight (22));
+    return layout;
+}
+
+void UpdateChangeLogComponent::resized()
+{
+    static MirvakLookAndFeelMethods defaults;
+    auto* methods = dynamic_cast<MirvakLookAndFeelMethods*> (&getLookAndFeel());
+    const auto layout = (methods != nullptr ? *methods : defaults).layoutChangeLog (*this);
+    availableUpdateLabel.setBounds (layout.availableUpdateLabel);
+    changeLogText.setBounds (layout.changeLogText);
+    closeButton.setBounds (layout.closeButton);
+    proceedButton.setBounds (layout.proceedButton);
 }
 
 void UpdateChangeLogComponent::colourChanged()

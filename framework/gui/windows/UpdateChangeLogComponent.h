@@ -23,13 +23,19 @@ public:
         virtual void changeLogClosed (UpdateChangeLogComponent* component, bool downloadPageOpened, bool closeClicked) = 0;
     };
 
+    /** Where the title, the release notes and the two buttons go. */
+    struct Layout
+    {
+        juce::Rectangle<int> availableUpdateLabel, changeLogText, closeButton, proceedButton;
+    };
+
+    /** Layout; the default, which the overlay also uses under any other look and feel, puts the
+        title on top, the notes below it and the buttons in a row at the bottom right. */
     class MirvakLookAndFeelMethods
     {
     public:
         virtual ~MirvakLookAndFeelMethods() = default;
-        virtual void layoutChangeLog (UpdateChangeLogComponent&, DisplayTextComponent& changeLogText,
-                                      juce::Label& availableUpdateLabel, juce::TextButton& proceedButton,
-                                      juce::TextButton& closeButton) = 0;
+        virtual Layout layoutChangeLog (UpdateChangeLogComponent&);
     };
 
     enum ColourIds

@@ -4,6 +4,7 @@
 
 #include "TestEditor.h"
 
+#include "framework/gui/lookandfeel/MirvakLookAndFeel.h"
 #include "framework/gui/windows/AboutComponent.h"
 #include "framework/gui/windows/ButtonsListBox.h"
 #include "framework/gui/windows/ConfirmDialogComponent.h"
@@ -15,6 +16,9 @@
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -473,4 +477,73 @@ TEST (AboutComponent, TheLinkTakesOnlyPlainWebAddresses)
         EXPECT_EQ (about.getLinkButton().getURL().toString (true) == juce::URL (c.url).toString (true), c.taken) << c.url;
         about.setLink ("", "https://reset.example.org");
     }
+}
+
+TEST (LayoutMethods, EveryChildGoesWhereTheLookAndFeelPutsIt)
+{
+    JuceAssertionCatcher assertions;
+
+    // Places no two children share, so a child given another's place, or left out, shows.
+    static const auto place = [] (int i) { return juce::Rectangle<int> (3 + 7 * i, 5 + 11 * i, 20 + i, 10 + 2 * i); };
+
+    // The framework's look and feel, for its colours, with the windows' layouts replaced.
+    struct Placing : mirvak::MirvakLookAndFeel
+    {
+        mirvak::ConfirmDialogComponent::Layout layoutConfirmDialog (mirvak::ConfirmDialogComponent&) override
+        {
+            return { place (0), place (1), place (2) };
+        }
+
+        mirvak::AboutComponent::Layout layoutAbout (mirvak::AboutComponent&) override
+        {
+            return { place (0), place (1), place (2), place (3), place (4) };
+        }
+    } placing;
+
+    auto childBounds = [] (const juce::Component& c)
+    {
+        std::vector<juce::Rectangle<int>> bounds;
+
+        for (auto* child : c.getChildren())
+            bounds.push_back (child->getBounds());
+
+        std::sort (bounds.begin(), bounds.end(), [] (auto a, auto b) { return a.getX() < b.getX(); });
+        return bounds;
+    };
+    auto places = [] (int n)
+    {
+        std::vector<juce::Rectangle<int>> bounds;
+
+        for (int i = 0; i < n; ++i)
+            bounds.push_back (place (i));
+
+        return bounds;
+    };
+
+    mirvak::ConfirmDialogComponent dialog ("Replace the preset?", "cancel", "ok");
+    mirvak::AboutComponent about;
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &dialog, &about })
+    {
+        c->setLookAndFeel (&placing);
+        c->setSize (400, 300);
+    }
+
+    EXPECT_EQ (childBounds (dialog), places (3));
+    EXPECT_EQ (dialog.getFirstButton().getBounds(), place (1));
+    EXPECT_EQ (dialog.getSecondButton().getBounds(), place (2));
+
+    EXPECT_EQ (childBounds (about), places (5));
+    EXPECT_EQ (about.getMakerButton().getBounds(), place (1));
+    EXPECT_EQ (about.getFacebookButton().getBounds(), place (2));
+    EXPECT_EQ (about.getTwitterButton().getBounds(), place (3));
+    EXPECT_EQ (about.getLinkButton().getBounds(), place (4));
+
+    // The default layout leaves the link where it is: only a look and feel that shows it places it.
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &dialog, &about })
+        c->setLookAndFeel (nullptr);
+
+    about.setSize (420, 300);
+    EXPECT_EQ (about.getLinkButton().getBounds(), place (4));
+    EXPECT_NE (about.getMakerButton().getBounds(), place (1));
 }

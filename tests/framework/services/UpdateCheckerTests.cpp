@@ -30,6 +30,15 @@ namespace
             releaseNotes = notes;
         }
 
+        /** Back to having heard nothing (assigning a fresh one would copy the listener base). */
+        void forget()
+        {
+            calls = 0;
+            newerAvailable = false;
+            releaseDate = -1;
+            releaseNotes = {};
+        }
+
         int calls = 0;
         bool newerAvailable = false;
         juce::int64 releaseDate = -1;
@@ -50,7 +59,7 @@ namespace
             returns the checker once its listener has heard the result. */
         std::unique_ptr<UpdateChecker> check (const juce::String& runningVersion, const juce::String& baseUrl)
         {
-            recorder = {};
+            recorder.forget();
             auto checker = std::make_unique<UpdateChecker> (runningVersion);
             checker->setBaseUrl (juce::URL (baseUrl));
             checker->addListener (&recorder);

@@ -64,7 +64,11 @@ namespace plain
 
         void setParameters (float hz, float resonance)
         {
-            if (c.setCutoff (hz) | c.setResonance (resonance))
+            // Both are set, whichever changed.
+            const bool cutoffChanged = c.setCutoff (hz);
+            const bool resonanceChanged = c.setResonance (resonance);
+
+            if (cutoffChanged || resonanceChanged)
             {
                 h = 1.0f - c.g;
                 denominator = h * h * h * h * c.k + 1.0f;
