@@ -75,21 +75,21 @@ void DryWetProcessor::paramValueChanged (Param* param, double value, double norm
     }
 }
 
-void DryWetProcessor::process (float* const* channels, int numChannels, int numSamples, float* const* dry,
+void DryWetProcessor::process (float* const* channels, int numChannels, int numSamples, float* const* drySignal,
                                int numDryChannels, bool dryFeedsEveryOutput) noexcept
 {
     const int outputs = std::min (numChannels, (int) limiters.size());
     const int dryChannels = std::min ({ outputs, numDryChannels, 2 });
 
     wetSmoother.applyBlock (channels, outputs, numSamples, isWetMuted() ? 0.0f : getWetGain());
-    drySmoother.applyBlock (dry, dryChannels, numSamples, isDryMuted() ? 0.0f : getDryGain());
+    drySmoother.applyBlock (drySignal, dryChannels, numSamples, isDryMuted() ? 0.0f : getDryGain());
 
     for (int ch = 0; ch < outputs; ++ch)
     {
         const int source = dryFeedsEveryOutput ? 0 : std::min (ch, dryChannels - 1);
 
         if (source >= 0 && source < numDryChannels)
-            juce::FloatVectorOperations::add (channels[ch], dry[source], numSamples);
+            juce::FloatVectorOperations::add (channels[ch], drySignal[source], numSamples);
 
         limiters[(size_t) ch].process (channels[ch], numSamples);
     }

@@ -34,10 +34,10 @@ public:
 
     /** out = wetGain · wet + dryGain · dry, each gain ramped over 256 samples, then a safety
         limiter per output channel. channels (the wet signal, numChannels of them: the outputs)
-        receive the result; dry is scaled in place. With dryFeedsEveryOutput (the input and output
-        channel counts differ) dry channel 0 feeds every output. Channels beyond the number the
+        receive the result; drySignal is scaled in place. With dryFeedsEveryOutput (the input and
+        output channel counts differ) dry channel 0 feeds every output. Channels beyond the number the
         processor was made for are left alone. */
-    void process (float* const* channels, int numChannels, int numSamples, float* const* dry, int numDryChannels,
+    void process (float* const* channels, int numChannels, int numSamples, float* const* drySignal, int numDryChannels,
                   bool dryFeedsEveryOutput) noexcept;
 
     void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
