@@ -107,8 +107,10 @@ for path in "${expected[@]}"; do
     grep -qxF "$path" "$work/paths" || fail "the package lacks $path"
 done
 
+# One LV2 preset file per factory preset, and the host's Default (every parameter at its default).
 lv2_presets="$(grep -c '^/usr/lib/lv2/Grolt.lv2/presets/.*\.ttl$' "$work/paths" || true)"
-[ "$lv2_presets" -eq "$presets" ] || fail "$lv2_presets LV2 preset files for $presets factory presets"
+[ "$lv2_presets" -eq "$((presets + 1))" ] || fail "$lv2_presets LV2 preset files for $presets factory presets and Default"
+grep -qxF /usr/lib/lv2/Grolt.lv2/presets/default.ttl "$work/paths" || fail "the package lacks the LV2 Default preset"
 
 grep -v '^/usr/' "$work/paths" | grep -qvx '/usr' && fail "files outside /usr: $(grep -v '^/usr' "$work/paths" | head -3)"
 
