@@ -206,14 +206,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 
-    if (! reportsOnlyFromMessageThread())
-        flushPendingReports();
-
     if (isMidiEnabled())
         processMidi (midi);
 
-    // What MIDI changed reaches an LV2 host with this block's output.
-    if (reportsOnlyFromAudioThread())
+    // Reports held back for the audio thread (from other threads; for an LV2 host also what MIDI
+    // just changed) go with this block's output, once.
+    if (! reportsOnlyFromMessageThread())
         flushPendingReports();
 
     processAudio (buffer, midi);
