@@ -7,36 +7,14 @@
 #include "../base/XmlInput.h"
 #include "../dsp/SampleGuard.h"
 
-#include <cmath>
-#include <limits>
-
 namespace mirvak
 {
 
 namespace
 {
-    // Depth of host writes being applied on this thread. Initial-exec storage exists before a
-    // host's audio thread first runs our code, so the first host write there never allocates it
-    // (see ListenerArray.cpp).
-    thread_local int hostWriteDepth __attribute__ ((tls_model ("initial-exec"))) = 0;
-
-    // The processor this thread constructed last (initial-exec, as above).
+    // The processor this thread constructed last. Initial-exec storage exists before a host's
+    // threads first run our code, so reading it never allocates (see ListenerArray.cpp).
     thread_local PluginProcessor* lastConstructed __attribute__ ((tls_model ("initial-exec"))) = nullptr;
-
-    struct HostWriteScope
-    {
-        HostWriteScope() noexcept { ++hostWriteDepth; }
-        ~HostWriteScope() { --hostWriteDepth; }
-    };
-
-    // Depth of processBlock calls on this thread (the host's audio thread while it is nonzero).
-    thread_local int processDepth __attribute__ ((tls_model ("initial-exec"))) = 0;
-
-    struct ProcessScope
-    {
-        ProcessScope() noexcept { ++processDepth; }
-        ~ProcessScope() { --processDepth; }
-    };
 }
 
 PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
@@ -56,6 +34,8 @@ PluginProcessor::PluginProcessor (SettingsAccess settingsAccessToUse)
     midiMapper = std::make_unique<ParamsMidiMapper> (params);
     frozenManager = std::make_unique<FrozenPresetStateManager> (params);
     preferencesManager = std::make_unique<PreferencesStateManager>();
+    reporter.setHostThreads (behavesAs (wrapperType_VST3), behavesAs (wrapperType_LV2));
+    midiControl.onProgramChangeSwitched = [this] { updateTimer(); };
     lastConstructed = this;
 }
 
@@ -117,20 +97,17 @@ void PluginProcessor::initialise()
 
     initialised = true;
 
-    pendingReports = std::make_unique<std::atomic<bool>[]> ((size_t) params.size());
-    const auto reportSlots = (size_t) params.size() * awaitedEchoes;
-    reportedValues = std::make_unique<std::atomic<float>[]> (reportSlots);
-
-    for (size_t i = 0; i < reportSlots; ++i)
-        reportedValues[i].store (std::numeric_limits<float>::quiet_NaN());
-
     // One host parameter per parameter of the set; the host index is the set's index.
+    std::vector<HostParameter*> hostParameters;
+
     for (int i = 0; i < params.size(); ++i)
     {
         auto* hostParam = new HostParameter (*this, *params.getParam (i), i);
         hostParameters.push_back (hostParam);
         addParameter (hostParam);
     }
+
+    reporter.prepare (std::move (hostParameters));
 
     // The shared folder is looked for once (the look walks the candidates' trees), so that every
     // bank of this instance comes from the same one.
@@ -151,7 +128,7 @@ void PluginProcessor::initialise()
     // The user's program presets; an instance without the user's settings (a renderer) is
     // given its list by its owner, so that it behaves the same on every machine.
     if (settingsMode == SettingsAccess::user)
-        midiPrograms->fillOnce (getMidiProgramsFolder(),
+        midiControl.getSharedMidiPrograms().fillOnce (getMidiProgramsFolder(),
                                 [this] (const juce::File& f) { return presetManager->isValidPresetFile (f); });
 
     // A new instance starts with the user's default frozen set.
@@ -174,11 +151,6 @@ void PluginProcessor::initialise()
     }
 }
 
-HostParameter* PluginProcessor::getHostParameter (int index) const noexcept
-{
-    return juce::isPositiveAndBelow (index, (int) hostParameters.size()) ? hostParameters[(size_t) index] : nullptr;
-}
-
 //==============================================================================
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -192,7 +164,7 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const ProcessScope processing;
+    const HostReporter::ProcessScope processing;
 
     // Left on for the calling thread on purpose: the audio thread stays denormal-free.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
@@ -211,44 +183,15 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     // Reports held back for the audio thread (from other threads; for an LV2 host also what MIDI
     // just changed) go with this block's output, once.
-    if (! reportsOnlyFromMessageThread())
-        flushPendingReports();
+    if (! reporter.reportsOnlyFromMessageThread())
+        reporter.flush();
 
     processAudio (buffer, midi);
 }
 
 void PluginProcessor::processMidi (juce::MidiBuffer& midi)
 {
-    for (const auto metadata : midi)
-    {
-        const auto message = metadata.getMessage();
-
-        if (message.isController())
-        {
-            const int channel = getMidiChannel();
-
-            if (channel != 0 && channel != message.getChannel())
-                continue;
-
-            const int controller = message.getControllerNumber();
-
-            if (auto* target = midiLearnTarget.load())
-                midiMapper->mapControllerToIndex (controller, params.indexOf (target));
-
-            midiMapper->handleController (controller, message.getControllerValue());
-        }
-        else if (message.isProgramChange())
-        {
-            if (! isProgramChangeEnabled())
-                continue;
-
-            // Only the number crosses to the message thread, which does the loading.
-            const int program = message.getProgramChangeNumber();
-
-            if (program < programList.load()->size())
-                pendingProgram.store (program); // the message thread's timer loads it
-        }
-    }
+    midiControl.process (midi);
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
@@ -265,143 +208,22 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 //==============================================================================
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // Hosts may save from a thread of their own (autosaves): everything read here is atomic or
-    // read under its owner's lock.
-    juce::XmlElement root (getName());
-    root.setAttribute ("pluginEditorWidth", getEditorWidth());
-    root.setAttribute ("pluginEditorHeight", getEditorHeight());
-    root.setAttribute ("isMidiEnabled", isMidiEnabled() ? "1" : "0");
-    root.setAttribute ("isMidiProgramChangeEnabled", isProgramChangeEnabled() ? "1" : "0");
-    root.setAttribute ("ccMidiChan", getMidiChannel());
-    preferencesManager->saveInto (root);
-    frozenManager->saveInto (root);
-    writePresetState (root);
-
-    if (midiPresetManager != nullptr)
-        midiPresetManager->writeState (root);
-    else
-        midiMapper->saveInto (root);
-
-    copyXmlToBinary (root, destData);
+    instanceState.save (destData);
 }
 
 void PluginProcessor::getPresetChunk (juce::MemoryBlock& destData)
 {
-    juce::XmlElement root (getName());
-    root.setAttribute ("hostPreset", "1");
-    writePresetState (root);
-    copyXmlToBinary (root, destData);
-}
-
-void PluginProcessor::writePresetState (juce::XmlElement& root)
-{
-    if (presetManager != nullptr)
-        presetManager->writeState (root);
-    else
-        params.saveInto (root);
-}
-
-static bool readXmlBool (const juce::XmlElement& e, const char* name)
-{
-    return NumberText::isTrueFlag (e.getStringAttribute (name));
+    instanceState.savePresetChunk (destData);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    restoreState (data, sizeInBytes);
+    instanceState.restore (data, sizeInBytes);
 }
 
 bool PluginProcessor::restoreState (const void* data, int sizeInBytes)
 {
-    auto root = XmlInput::fromBinaryChunk (data, sizeInBytes);
-
-    if (root == nullptr || root->getTagName() != getName())
-        return false;
-
-    // The values it sets are reported once, all together, when it is done (finishRestore).
-    ++restoresInProgress;
-
-    // A host's preset is a preset, not an instance: choosing one in the host's menu must not
-    // turn MIDI off, forget learnt controllers or clear the freezer.
-    const bool presetOnly = readXmlBool (*root, "hostPreset");
-
-    if (! presetOnly)
-    {
-        setEditorSize (NumberText::intAttribute (*root, "pluginEditorWidth", -1),
-                       NumberText::intAttribute (*root, "pluginEditorHeight", -1));
-        setMidiEnabled (readXmlBool (*root, "isMidiEnabled"));
-        setProgramChangeEnabled (readXmlBool (*root, "isMidiProgramChangeEnabled"));
-        setMidiChannel (NumberText::intAttribute (*root, "ccMidiChan", 0));
-
-        frozenManager->clearFrozen();
-    }
-
-    // Some hosts restore from a thread of their own. The values (parameters, mapping, flags) are
-    // atomics and apply at once on any thread; the current presets' files, recent list and
-    // listeners belong to the message thread, which takes them over.
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    const bool onMessageThread = mm == nullptr || mm->isThisTheMessageThread();
-
-    if (onMessageThread && presetManager != nullptr)
-        presetManager->loadStateFromXml (*root, {});
-    else
-        params.loadFrom (*root);
-
-    if (! presetOnly)
-    {
-        if (onMessageThread && midiPresetManager != nullptr)
-            midiPresetManager->loadStateFromXml (*root, {});
-        else
-            midiMapper->loadFrom (*root);
-
-        preferencesManager->loadFrom (*root);
-
-        // Last, so a frozen parameter holds the value the chunk gave it.
-        frozenManager->loadFrom (*root);
-    }
-
-    if (! onMessageThread && (presetManager != nullptr || midiPresetManager != nullptr))
-    {
-        {
-            const juce::SpinLock::ScopedLockType sl (pendingRestoreLock);
-            pendingRestore = std::move (root);
-        }
-
-        triggerAsyncUpdate();
-    }
-
-    // Off the message thread a VST3 wrapper drops what is reported while the host's restore is
-    // under way, and an LV2 wrapper what comes while its audio thread applies a host's write; a
-    // host may also have written values meanwhile. So every restored value is reported again
-    // afterwards, from where the wrapper takes reports: the host and the plugin agree on all of
-    // them, whatever the host did before.
-    finishRestore (! onMessageThread || reportsOnlyFromAudioThread());
-    return true;
-}
-
-void PluginProcessor::finishRestore (bool reportEveryValue) noexcept
-{
-    if (reportEveryValue)
-    {
-        for (size_t i = 0; i < hostParameters.size(); ++i)
-            pendingReports[i].store (true);
-
-        anyPendingReport.store (true);
-    }
-
-    --restoresInProgress;
-
-    // The VST3 timer reports within 30 ms; an LV2 host hears them with the next block. On the
-    // message thread, what the restore changed goes now, as before.
-    if (! reportEveryValue && juce::MessageManager::existsAndIsCurrentThread())
-        flushPendingReports();
-}
-
-void PluginProcessor::restoreCurrentPresets (const juce::XmlElement& root)
-{
-    for (auto* manager : { presetManager.get(), midiPresetManager.get() })
-        if (manager != nullptr)
-            manager->restoreCurrentPreset (root);
+    return instanceState.restore (data, sizeInBytes);
 }
 
 //==============================================================================
@@ -451,19 +273,16 @@ void PluginProcessor::setParameterFromHost (int index, float normalisedValue)
     if (p == nullptr || ! p->isAutomatable())
         return;
 
-    if (reportsOnlyFromMessageThread() && isEchoOfAReport ((size_t) index, normalisedValue))
+    if (! reporter.acceptHostWrite ((size_t) index, normalisedValue))
         return; // the host playing back the plugin's own report
 
-    // The host knows this value now: a change of it still waiting to be reported is old news.
-    pendingReports[(size_t) index].store (false);
-
     {
-        HostWriteScope scope;
+        const HostReporter::HostWriteScope scope;
         p->setValue (p->convertFromNormalised ((double) normalisedValue), ChangeSource::Host, &undoManager);
     }
 
     // Without audio running, the message thread reports what the host write set in motion.
-    if (anyPendingReport.load() && juce::MessageManager::existsAndIsCurrentThread())
+    if (reporter.hasPendingReports() && juce::MessageManager::existsAndIsCurrentThread())
         triggerAsyncUpdate();
 }
 
@@ -474,97 +293,21 @@ void PluginProcessor::paramValueChanged (Param* param, double value, double norm
         const int index = params.indexOf (param);
 
         if (getHostParameter (index) != nullptr)
-        {
-            if (hostWriteDepth > 0 || restoresInProgress.load() > 0
-                || (reportsOnlyFromMessageThread() && ! juce::MessageManager::existsAndIsCurrentThread())
-                || (reportsOnlyFromAudioThread() && processDepth == 0))
-            {
-                pendingReports[(size_t) index].store (true);
-                anyPendingReport.store (true);
-            }
-            else
-            {
-                reportToHost ((size_t) index, (float) normalisedValue);
-            }
-        }
+            reporter.changedByPlugin ((size_t) index, (float) normalisedValue);
     }
 
     onParamChanged (param, value, normalisedValue, source);
 }
 
-void PluginProcessor::flushPendingReports()
-{
-    // A restore on another thread is still setting values: they are reported once it is done.
-    if (restoresInProgress.load() > 0 || ! anyPendingReport.exchange (false))
-        return;
-
-    for (size_t i = 0; i < hostParameters.size(); ++i)
-        if (pendingReports[i].exchange (false))
-            reportToHost (i, (float) hostParameters[i]->getParam().getNormalisedValue());
-}
-
-bool PluginProcessor::isEchoOfAReport (size_t index, float normalisedValue) noexcept
-{
-    auto* awaited = &reportedValues[index * awaitedEchoes];
-
-    for (size_t k = 0; k < awaitedEchoes; ++k)
-    {
-        if (awaited[k].load() == normalisedValue)
-        {
-            // This echo, and those of older reports, which the host played back before it.
-            for (size_t older = k; older < awaitedEchoes; ++older)
-                awaited[older].store (std::numeric_limits<float>::quiet_NaN());
-
-            return true;
-        }
-    }
-
-    return false; // a write of the host's own: the echoes awaited may still come
-}
-
-void PluginProcessor::reportToHost (size_t index, float normalisedValue)
-{
-    if (reportsOnlyFromMessageThread())
-    {
-        auto* awaited = &reportedValues[index * awaitedEchoes];
-
-        for (size_t k = awaitedEchoes - 1; k > 0; --k)
-            awaited[k].store (awaited[k - 1].load());
-
-        awaited[0].store (normalisedValue);
-    }
-
-    hostParameters[index]->reportChangeToHost (normalisedValue);
-}
-
-bool PluginProcessor::reportsOnlyFromMessageThread() const noexcept
-{
-    return wrapperType == wrapperType_VST3 || behaviourWrapper == wrapperType_VST3;
-}
-
-bool PluginProcessor::reportsOnlyFromAudioThread() const noexcept
-{
-    return wrapperType == wrapperType_LV2 || behaviourWrapper == wrapperType_LV2;
-}
-
 void PluginProcessor::handleAsyncUpdate()
 {
-    flushPendingReports();
-
-    std::unique_ptr<juce::XmlElement> restored;
-
-    {
-        const juce::SpinLock::ScopedLockType sl (pendingRestoreLock);
-        restored = std::move (pendingRestore);
-    }
-
-    if (restored != nullptr)
-        restoreCurrentPresets (*restored);
+    reporter.flush();
+    instanceState.applyPendingRestore();
 }
 
 void PluginProcessor::timerCallback()
 {
-    flushPendingReports();
+    reporter.flush();
     applyPendingProgramChange();
 }
 
@@ -572,35 +315,21 @@ void PluginProcessor::updateTimer()
 {
     // Only an instance with work left by the audio thread looks for it (program changes, and
     // reports a VST3 host takes from the message thread only): idle instances never wake.
-    if (initialised && (isProgramChangeEnabled() || reportsOnlyFromMessageThread()))
+    if (initialised && (isProgramChangeEnabled() || reporter.reportsOnlyFromMessageThread()))
         startTimer (30);
     else
         stopTimer();
 }
 
-void PluginProcessor::useMidiPrograms (MidiProgramList* list) noexcept
+void PluginProcessor::setWrapperTypeForBehaviour (WrapperType type) noexcept
 {
-    programList.store (list != nullptr ? list : &midiPrograms.get());
-}
-
-bool PluginProcessor::applyPendingProgramChange()
-{
-    const int program = pendingProgram.exchange (-1);
-    auto& programs = *programList.load();
-
-    if (program < 0 || presetManager == nullptr)
-        return false;
-
-    // Read from its file now: the list keeps no program's contents.
-    if (auto element = programs.readElement (program))
-        return presetManager->loadStateFromXml (*element, juce::File (programs.getPath (program)));
-
-    return false;
+    behaviourWrapper = type;
+    reporter.setHostThreads (behavesAs (wrapperType_VST3), behavesAs (wrapperType_LV2));
 }
 
 bool PluginProcessor::isRunningAsAax() const noexcept
 {
-    return wrapperType == wrapperType_AAX || behaviourWrapper == wrapperType_AAX;
+    return behavesAs (wrapperType_AAX);
 }
 
 // clang-format off
@@ -621,78 +350,6 @@ void PluginProcessor::endParameterGesture (Param* param)
 {
     if (auto* hostParam = getHostParameter (params.indexOf (param)))
         hostParam->endChangeGesture();
-}
-
-//==============================================================================
-void PluginProcessor::addListener (Listener* listener)
-{
-    if (listener == nullptr)
-        return;
-
-    listeners.add (listener);
-    listener->midiEnabledChanged (this, isMidiEnabled());
-}
-
-void PluginProcessor::removeListener (Listener* listener)
-{
-    listeners.remove (listener);
-}
-
-void PluginProcessor::notifyListeners (const std::function<void (Listener&)>& fn)
-{
-    listeners.call ([&] (Listener* l) { fn (*l); });
-}
-
-void PluginProcessor::setMidiEnabled (bool shouldBeEnabled)
-{
-    if (midiEnabled.exchange (shouldBeEnabled) == shouldBeEnabled)
-        return;
-
-    notifyListeners ([&] (Listener& l) { l.midiEnabledChanged (this, shouldBeEnabled); });
-}
-
-void PluginProcessor::setProgramChangeEnabled (bool shouldBeEnabled)
-{
-    if (programChangeEnabled.exchange (shouldBeEnabled) == shouldBeEnabled)
-        return;
-
-    updateTimer();
-
-    notifyListeners ([&] (Listener& l) { l.programChangeEnabledChanged (this, shouldBeEnabled); });
-}
-
-void PluginProcessor::setMidiChannel (int channel)
-{
-    // 0 = every channel, 1..16 = that channel; values from outside are clamped.
-    const int safeChannel = juce::jlimit (0, 16, channel);
-    midiChannel.store (safeChannel, std::memory_order_relaxed);
-    notifyListeners ([&] (Listener& l) { l.midiChannelChanged (this, safeChannel); });
-}
-
-void PluginProcessor::startMidiLearn (const juce::String& parameterId)
-{
-    if (! isMidiEnabled())
-        setMidiEnabled (true);
-
-    auto* target = params.getParamById (parameterId);
-
-    if (target == nullptr || target == midiLearnTarget.load())
-        return;
-
-    midiLearnTarget.store (target);
-
-    if (midiLearnCount++ == 0)
-        notifyListeners ([&] (Listener& l) { l.midiLearnChanged (this, true); });
-}
-
-void PluginProcessor::stopMidiLearn()
-{
-    if (--midiLearnCount <= 0)
-    {
-        midiLearnTarget.store (nullptr);
-        midiLearnCount = 0;
-        notifyListeners ([&] (Listener& l) { l.midiLearnChanged (this, false); });
-    }
 }
 
 } // namespace mirvak

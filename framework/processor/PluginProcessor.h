@@ -9,6 +9,9 @@
 #include "../state/PresetFileManager.h"
 #include "../state/PreferencesStateManager.h"
 #include "HostParameter.h"
+#include "HostReporter.h"
+#include "InstanceState.h"
+#include "ProcessorMidi.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,10 +23,12 @@ namespace mirvak
 
 /** The framework's audio processor: the object the host talks to through JUCE's wrappers.
 
-    It owns the parameter set and the undo manager, shows every parameter to the host through a
-    HostParameter, applies host writes with source Host and reports every other change back to the
-    host exactly once, keeps the MIDI switches, channel filter and MIDI-learn target, switches the
-    FPU to flush denormals on each block and hands the audio to its subclass (processAudio).
+    It owns the parameter set, the undo manager and the preset managers, shows every parameter to
+    the host through a HostParameter and applies host writes with source Host, switches the FPU to
+    flush denormals on each block and hands the audio to its subclass (processAudio). Three parts
+    do the rest, each in a class of its own: the HostReporter reports every other change back to
+    the host exactly once, the InstanceState saves and restores the instance, and ProcessorMidi
+    keeps the MIDI switches, channel filter, MIDI-learn target and program changes.
     A subclass creates its parameters in its constructor; initialise() must be called once after
     construction (the plugin factory does it) before the host sees the processor.
 */
@@ -33,18 +38,8 @@ class PluginProcessor : public juce::AudioProcessor,
                         private juce::Timer
 {
 public:
-    /** Told about the MIDI switches, the channel filter and MIDI learn (the footer shows them).
-        Called on the thread that made the change: a state restore may come from a host's worker
-        thread, so a listener that draws only records the change and acts on the message thread. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-        virtual void midiEnabledChanged (PluginProcessor*, bool /*enabled*/) {}
-        virtual void programChangeEnabledChanged (PluginProcessor*, bool /*enabled*/) {}
-        virtual void midiChannelChanged (PluginProcessor*, int /*channel*/) {}
-        virtual void midiLearnChanged (PluginProcessor*, bool /*learning*/) {}
-    };
+    /** Told about the MIDI switches, the channel filter and MIDI learn (ProcessorMidi). */
+    using Listener = ProcessorMidi::Listener;
 
     /** Which per-user settings file an instance uses. A plugin in a host reads and writes the
         user's; a command-line tool renders the same way on every machine and leaves the user's
@@ -132,19 +127,19 @@ public:
     /** The preset managers of the parameters and of the MIDI mapping; null before initialise(). */
     PresetFileManager* getPresetManager() noexcept { return presetManager.get(); }
     PresetFileManager* getMidiPresetManager() noexcept { return midiPresetManager.get(); }
-    MidiProgramList& getMidiPrograms() noexcept { return *programList.load(); }
+    MidiProgramList& getMidiPrograms() noexcept { return midiControl.getMidiPrograms(); }
 
     /** Makes program changes select from another list than the one shared by the instances of
         the process (which only a processor with the user's settings fills, from the user's
         "MIDI Programs" folder); nullptr goes back to the shared one. The list must outlive its
         use; call it before processing starts. */
-    void useMidiPrograms (MidiProgramList* list) noexcept;
+    void useMidiPrograms (MidiProgramList* list) noexcept { midiControl.useMidiPrograms (list); }
 
     /** Loads the preset of the last program change processBlock received, if any; true when one
         was loaded. While program changes are enabled a message-thread timer does this every 30 ms
         (the audio thread only leaves the program number, so it neither posts messages nor allocates); an offline
        renderer, which runs no message loop, calls it between blocks, as a host's message thread would. */
-    bool applyPendingProgramChange();
+    bool applyPendingProgramChange() { return midiControl.applyPendingProgramChange(); }
 
     /** The bank folders: factory and designers under the common data folder, user ones under
         the user's; each manager's, created by initialise() when missing. */
@@ -157,7 +152,7 @@ public:
 
     /** The host interface, for behaviour that differs by host (the AAX default-preset values).
         Set before initialise() to test another host's behaviour. */
-    void setWrapperTypeForBehaviour (WrapperType type) noexcept { behaviourWrapper = type; }
+    void setWrapperTypeForBehaviour (WrapperType type) noexcept;
     bool isRunningAsAax() const noexcept;
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
@@ -165,7 +160,7 @@ public:
         switches in the undo history do. Message thread only. */
     ABStates& getABStates() noexcept { return abStates; }
 
-    HostParameter* getHostParameter (int index) const noexcept;
+    HostParameter* getHostParameter (int index) const noexcept { return reporter.getHostParameter (index); }
 
     juce::String getVersionString() const { return JucePlugin_VersionString; }
 
@@ -173,30 +168,26 @@ public:
     juce::String getWrapperName() const;
 
     //==============================================================================
-    void addListener (Listener* listener);
-    void removeListener (Listener* listener);
+    void addListener (Listener* listener) { midiControl.addListener (listener); }
+    void removeListener (Listener* listener) { midiControl.removeListener (listener); }
 
-    void setMidiEnabled (bool shouldBeEnabled);
-    bool isMidiEnabled() const noexcept { return midiEnabled.load (std::memory_order_relaxed); }
-    void setProgramChangeEnabled (bool shouldBeEnabled);
-    bool isProgramChangeEnabled() const noexcept { return programChangeEnabled.load (std::memory_order_relaxed); }
+    void setMidiEnabled (bool shouldBeEnabled) { midiControl.setMidiEnabled (shouldBeEnabled); }
+    bool isMidiEnabled() const noexcept { return midiControl.isMidiEnabled(); }
+    void setProgramChangeEnabled (bool shouldBeEnabled) { midiControl.setProgramChangeEnabled (shouldBeEnabled); }
+    bool isProgramChangeEnabled() const noexcept { return midiControl.isProgramChangeEnabled(); }
 
     /** 0 = controllers on every channel, 1..16 = only that channel. */
-    void setMidiChannel (int channel);
-    int getMidiChannel() const noexcept { return midiChannel.load (std::memory_order_relaxed); }
+    void setMidiChannel (int channel) { midiControl.setMidiChannel (channel); }
+    int getMidiChannel() const noexcept { return midiControl.getMidiChannel(); }
 
-    void startMidiLearn (const juce::String& parameterId);
-    void stopMidiLearn();
-    Param* getMidiLearnTarget() const noexcept { return midiLearnTarget.load(); }
-    bool isMidiLearning() const noexcept { return midiLearnCount > 0; }
+    void startMidiLearn (const juce::String& parameterId) { midiControl.startMidiLearn (parameterId); }
+    void stopMidiLearn() { midiControl.stopMidiLearn(); }
+    Param* getMidiLearnTarget() const noexcept { return midiControl.getMidiLearnTarget(); }
+    bool isMidiLearning() const noexcept { return midiControl.isMidiLearning(); }
 
-    int getEditorWidth() const noexcept { return editorWidth.load (std::memory_order_relaxed); }
-    int getEditorHeight() const noexcept { return editorHeight.load (std::memory_order_relaxed); }
-    void setEditorSize (int width, int height) noexcept
-    {
-        editorWidth.store (width, std::memory_order_relaxed);
-        editorHeight.store (height, std::memory_order_relaxed);
-    }
+    int getEditorWidth() const noexcept { return instanceState.getEditorWidth(); }
+    int getEditorHeight() const noexcept { return instanceState.getEditorHeight(); }
+    void setEditorSize (int width, int height) noexcept { instanceState.setEditorSize (width, height); }
 
     //==============================================================================
     void paramValueChanged (Param* param, double value, double normalisedValue, int source) override;
@@ -223,23 +214,6 @@ protected:
     std::unique_ptr<FrozenPresetStateManager> frozenManager;
     std::unique_ptr<PreferencesStateManager> preferencesManager;
     std::unique_ptr<PresetFileManager> presetManager, midiPresetManager;
-    juce::SharedResourcePointer<MidiProgramList> midiPrograms;
-    std::atomic<MidiProgramList*> programList { &midiPrograms.get() };
-    std::atomic<int> pendingProgram { -1 }; // set by the audio thread, loaded on the message thread
-
-    /** Reports the changes that were made while the host was setting a parameter (or, for a
-        VST3 host, off the message thread). */
-    void flushPendingReports();
-
-    /** True for hosts that hear of the plugin's own changes only from the message thread: a
-        VST3 host takes them as edits of the plugin's controller there, and off it (as output
-        changes of a block) many a host, JUCE's own among them, only passes them on. */
-    bool reportsOnlyFromMessageThread() const noexcept;
-
-    /** True for hosts that must hear of the plugin's own changes from processBlock only: an LV2
-        wrapper drops reports that come from another thread while its audio thread applies a
-        host's write, and sends what it hears only with a block's output anyway. */
-    bool reportsOnlyFromAudioThread() const noexcept;
 
     ParamSet params { "PARAMS" };
 
@@ -247,52 +221,17 @@ protected:
     juce::UndoManager undoManager;
 
 private:
-    void notifyListeners (const std::function<void (Listener&)>& fn);
     void timerCallback() override;
     void updateTimer();
-    void reportToHost (size_t index, float normalisedValue);
-    bool isEchoOfAReport (size_t index, float normalisedValue) noexcept;
-    void restoreCurrentPresets (const juce::XmlElement& root);
-    /** The parameter values and the current preset, as host states and preset chunks hold them. */
-    void writePresetState (juce::XmlElement& root);
+    bool behavesAs (WrapperType type) const noexcept { return wrapperType == type || behaviourWrapper == type; }
 
     const SettingsAccess settingsMode;
-
-    ListenerArray<Listener> listeners;
-    std::vector<HostParameter*> hostParameters; // owned by juce::AudioProcessor
-
-    // Changes made by the plugin itself while a host write is being applied (a linked partner
-    // gain, say). Wrappers ignore reports made inside their own set-parameter call, so these wait
-    // for the next block or message-thread callback. One flag per host parameter, made at
-    // initialisation, so marking and flushing never allocate.
-    std::unique_ptr<std::atomic<bool>[]> pendingReports;
-    std::atomic<bool> anyPendingReport { false };
-
-    // Restores setting values right now (on any thread): their changes wait, then go together.
-    std::atomic<int> restoresInProgress { 0 };
-    void finishRestore (bool reportEveryValue) noexcept;
-
-    // Where the host plays reports back to the plugin as writes of its own (VST3), the values of
-    // the last few reports per host parameter, newest first, whose echoes are awaited: a write
-    // that brings back exactly one of them is taken for its echo and dropped, with the older
-    // ones, which the host played back before it. An echo can come late (in a block the host
-    // began before a newer report or before a write of its own) and must not undo what came
-    // after it. NaN where none is awaited.
-    static constexpr size_t awaitedEchoes = 4;
-    std::unique_ptr<std::atomic<float>[]> reportedValues; // awaitedEchoes per host parameter
-    std::atomic<int> editorWidth { -1 }, editorHeight { -1 };
-
-    // A state restored off the message thread: its values apply at once, its current presets
-    // (files, recent list, listeners) on the message thread.
-    juce::SpinLock pendingRestoreLock;
-    std::unique_ptr<juce::XmlElement> pendingRestore;
-    std::atomic<Param*> midiLearnTarget { nullptr };
-    int midiLearnCount = 0;
-    std::atomic<int> midiChannel { 0 };
-    std::atomic<bool> midiEnabled { false };
-    std::atomic<bool> programChangeEnabled { false };
     bool initialised = false;
     WrapperType behaviourWrapper = wrapperType_Undefined;
+
+    HostReporter reporter;
+    ProcessorMidi midiControl { *this };
+    InstanceState instanceState { *this, reporter };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
