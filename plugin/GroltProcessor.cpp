@@ -284,9 +284,7 @@ void GroltProcessor::computeLfo (int numSamples) noexcept
     if (lfoClock.isSynced())
     {
         // Lock the phase to the host's musical position at every block start.
-        const auto period = lfoClock.getPeriod();
-        const float beats =
-            (float) lfoClock.getSignatureDenominator() * (float) period.numerator / (float) period.denominator;
+        const auto beats = (float) lfoClock.beatsOfPeriod (lfoClock.getPeriod());
         const double x = lfoClock.getHostInfo().ppqPosition / (double) beats;
         double f = x - std::trunc (x);
 

@@ -77,9 +77,16 @@ void LfoClock::updateFromHost (bool force) noexcept
         setRate (rateOfPeriod (getPeriod()));
 }
 
+double LfoClock::beatsOfPeriod (Fraction f) const noexcept
+{
+    // The product of the table's small integers is exact and the quotient rounded once, so a
+    // caller that rounds it to float gets what the same division in float gives.
+    return getSignatureDenominator() * (double) f.numerator / (double) f.denominator;
+}
+
 float LfoClock::rateOfPeriod (Fraction f) const noexcept
 {
-    const float beats = (float) f.numerator * (float) getSignatureDenominator() / (float) f.denominator;
+    const auto beats = (float) beatsOfPeriod (f);
     const float secondsPerBeat = 60.0f / (float) getTempo();
     return 1.0f / (beats * secondsPerBeat);
 }
@@ -94,8 +101,7 @@ LfoClock::Fraction LfoClock::nearestPeriod (double seconds) const noexcept
     for (int i = GroltSyncedPeriods::numPeriods; --i >= 0;)
     {
         const auto f = GroltSyncedPeriods::getFraction (i);
-        const double duration =
-            getSignatureDenominator() * (double) f.numerator / (double) f.denominator * 60.0 / getTempo();
+        const double duration = beatsOfPeriod (f) * 60.0 / getTempo();
         const double difference = std::abs (duration - seconds);
 
         if (difference < bestDifference)

@@ -56,6 +56,11 @@ public:
     int getSignatureNumerator() const noexcept { return signatureNumerator.load (std::memory_order_relaxed); }
     int getSignatureDenominator() const noexcept { return signatureDenominator.load (std::memory_order_relaxed); }
 
+    /** The length of a period in beats of the clock's signature (a 1/4 period in 3/8 is two
+        beats): the rate, the nearest period and the LFO's phase against the host's position all
+        measure periods with it. */
+    double beatsOfPeriod (Fraction f) const noexcept;
+
     /** The rate in Hz of a period at the clock's tempo and signature. */
     float rateOfPeriod (Fraction f) const noexcept;
 

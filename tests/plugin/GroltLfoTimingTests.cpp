@@ -132,3 +132,28 @@ TEST (GroltLfoTiming, ClockFollowsHostTempoWhileSynced)
     EXPECT_EQ (clock.getTempo(), 10.0);
     EXPECT_EQ (clock.getSignatureNumerator(), 1);
 }
+
+TEST (GroltLfoTiming, EveryPeriodIsMeasuredInBeatsOfTheSignature)
+{
+    // In 6/8 a beat is an eighth: a period's rate and the period nearest to its duration both
+    // count in eighths, for every period of the table.
+    LfoClock clock;
+    LfoClock::HostInfo info;
+    info.bpm = 90.0;
+    info.timeSigNumerator = 6;
+    info.timeSigDenominator = 8;
+    clock.setHostInfo (info);
+    clock.takeTempoFromHost();
+
+    EXPECT_EQ (clock.beatsOfPeriod ({ 1, 4 }), 2.0);
+    EXPECT_EQ (clock.beatsOfPeriod ({ 2, 3 }), 16.0 / 3.0);
+
+    for (int i = 0; i < GroltSyncedPeriods::numPeriods; ++i)
+    {
+        const auto period = GroltSyncedPeriods::getFraction (i);
+        const double beats = 8.0 * period.numerator / period.denominator;
+        SCOPED_TRACE (GroltSyncedPeriods::getLabel (i).toStdString());
+        EXPECT_FLOAT_EQ (clock.rateOfPeriod (period), (float) (90.0 / 60.0 / beats));
+        EXPECT_EQ (clock.nearestPeriod (beats * 60.0 / 90.0), period);
+    }
+}
