@@ -49,12 +49,6 @@ public:
     bool isLinked() const noexcept { return linked.load (std::memory_order_relaxed); }
     double getLinkOffset() const noexcept { return linkOffset.load (std::memory_order_relaxed); }
 
-    const SafetyLimiter& getLimiter (int channel) const noexcept { return limiters[(size_t) channel]; }
-    int getNumLimiters() const noexcept { return (int) limiters.size(); }
-
-    Param* getDryParam() const noexcept { return dry; }
-    Param* getWetParam() const noexcept { return wet; }
-
 private:
     float gainFor (double db) const noexcept;
 

@@ -45,8 +45,6 @@ public:
     }
 
     float getCurrent() const noexcept { return current; }
-    int getSteps() const noexcept { return steps; }
-    void setCurrent (float value) noexcept { current = value; }
 
     static constexpr float closeEnough = 0.00001f;
 

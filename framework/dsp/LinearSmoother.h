@@ -63,7 +63,6 @@ public:
     }
 
     float getCurrent() const noexcept { return current; }
-    float getTarget() const noexcept { return target; }
     bool isSettled() const noexcept { return settled; }
 
 private:

@@ -22,7 +22,6 @@ public:
     /** Takes ownership; the filter's index is the number of filters added before it. */
     void addFilter (std::unique_ptr<MirvakFilter> filter);
     MirvakFilter* getFilter (int index) const noexcept;
-    int getNumFilters() const noexcept { return (int) filters.size(); }
 
     void prepare (double sampleRate, int maximumBlockSize, int numChannels) override;
     void reset() override;
@@ -48,13 +47,11 @@ public:
     bool isSteady() const noexcept { return ! switching && ! fading; }
 
     bool isBypassed() const noexcept { return bypassed; }
-    bool isFading() const noexcept { return fading; }
     bool isSwitching() const noexcept { return switching; }
     float getFadeGain() const noexcept { return fadeGain; }
 
-    /** The longest block and the most channels the work buffers hold. */
+    /** The longest block the work buffers hold. */
     int getCapacity() const noexcept { return capacity; }
-    int getChannelCapacity() const noexcept { return channelCapacity; }
 
     static constexpr int crossfadeLength = 256;
 

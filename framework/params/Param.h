@@ -61,8 +61,6 @@ public:
         juce::UndoableAction* createCoalescedAction (juce::UndoableAction* nextAction) override;
 
         Param& getParam() const noexcept { return param; }
-        double getNewValue() const noexcept { return newValue; }
-        double getOldValue() const noexcept { return oldValue; }
 
     private:
         Param& param;

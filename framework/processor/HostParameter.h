@@ -38,7 +38,6 @@ public:
     void reportChangeToHost (float normalisedValue) { sendValueChangedMessageToListeners (normalisedValue); }
 
     Param& getParam() const noexcept { return param; }
-    int getIndex() const noexcept { return index; }
 
 private:
     PluginProcessor& owner;

@@ -59,7 +59,6 @@ public:
 
     /** Completes construction: shows the parameters to the host, then calls afterInitialise(). */
     void initialise();
-    bool isInitialised() const noexcept { return initialised; }
 
     //==============================================================================
     using juce::AudioProcessor::addListener;

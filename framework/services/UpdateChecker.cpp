@@ -534,18 +534,6 @@ UpdateChecker::Version UpdateChecker::getLatestVersion() const
     return results.latest;
 }
 
-juce::String UpdateChecker::getLatestVersionText() const
-{
-    const juce::ScopedLock sl (resultLock);
-    return results.latestText;
-}
-
-juce::int64 UpdateChecker::getLatestReleaseDate() const
-{
-    const juce::ScopedLock sl (resultLock);
-    return results.releaseDate;
-}
-
 juce::String UpdateChecker::getReleaseNotes() const
 {
     const juce::ScopedLock sl (resultLock);

@@ -98,10 +98,7 @@ public:
 
     //==============================================================================
     // The results of the last check (all zero or empty until a check has read them).
-    Version getRunningVersion() const noexcept { return runningVersion; }
     Version getLatestVersion() const;
-    juce::String getLatestVersionText() const;
-    juce::int64 getLatestReleaseDate() const;
     juce::String getReleaseNotes() const;
     bool isNewerVersionAvailable() const;
 

@@ -42,8 +42,6 @@ public:
     ABStates() = default;
 
     bool isStateAActive() const noexcept { return stateAIsActive; }
-    const juce::XmlElement& getStateA() const noexcept { return stateA; }
-    const juce::XmlElement& getStateB() const noexcept { return stateB; }
 
     /** Makes the other state active: the live settings go into the slot being left, and the
         slot becoming active is loaded if it was ever stored. */

@@ -36,7 +36,6 @@ public:
     ControlledKnob& getHipassResKnob() noexcept { return hipassRes; }
     mirvak::Toggle& getBypassToggle() noexcept { return bypassToggle; }
     mirvak::TabWidget& getTypeSelector() noexcept { return typeSelector; }
-    juce::Label& getFreqLabel() noexcept { return freqLabel; }
     juce::Label& getResLabel() noexcept { return resLabel; }
 
 private:

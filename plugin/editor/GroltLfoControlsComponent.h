@@ -35,8 +35,6 @@ public:
     mirvak::Fader& getFreeRateKnob() noexcept { return freeRate; }
     mirvak::Fader& getSyncedPeriodKnob() noexcept { return syncedPeriod; }
     mirvak::ButtonsDropDownList& getPeriodDisplay() noexcept { return *periodDisplay; }
-    mirvak::TabWidget& getSyncSelector() noexcept { return syncSelector; }
-    mirvak::TabWidget& getWaveformSelector() noexcept { return waveformSelector; }
 
 private:
     void editorTick() override { update(); }

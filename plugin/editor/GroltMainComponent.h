@@ -55,13 +55,11 @@ public:
     mirvak::Fader& getDryFader() noexcept { return dry; }
     mirvak::Fader& getWetFader() noexcept { return wet; }
     mirvak::Toggle& getDryToggle() noexcept { return dryToggle; }
-    mirvak::Toggle& getWetToggle() noexcept { return wetToggle; }
     mirvak::Toggle& getLinkToggle() noexcept { return linkToggle; }
     FilterComp& getFilterPanel() noexcept { return filterPanel; }
     ModDepthComp& getModDepthStrip() noexcept { return modDepth; }
     GroltLfoControlsComponent& getLfoPanel() noexcept { return lfoPanel; }
     juce::Label& getModulationTitle() noexcept { return modulationTitle; }
-    const std::array<SimplePanel, 3>& getMaskingPanels() const noexcept { return masks; }
 
 private:
     void editorTick() override { update(); }

@@ -103,8 +103,6 @@ public:
     const juce::PopupMenu& getMidiMenu() const noexcept { return midiMenu; }
     const juce::String& getMidiButtonText() const noexcept { return midiButtonText; }
     const juce::StringArray& getMidiPresetMenuFiles() const noexcept { return midiPresetMenuFiles; }
-    const juce::String& getCurrentMidiPresetFile() const noexcept { return currentMidiPresetFile; }
-    bool canUpdateCurrentMidiPreset() const noexcept { return canUpdateMidiPreset; }
     int getCurrentMidiChannel() const noexcept { return currentMidiChannel; }
 
     TooltipDisplayComponent& getTooltipDisplay() noexcept { return tooltipDisplay; }

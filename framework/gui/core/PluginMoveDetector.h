@@ -32,7 +32,6 @@ public:
     void removeListener (Listener* l) { listeners.remove (l); }
 
     bool isHiRes() const noexcept { return hiRes; }
-    bool isInForeground() const noexcept { return foreground; }
 
     /** One look at the window; the editor calls it at every tick. */
     void poll();

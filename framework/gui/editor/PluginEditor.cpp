@@ -474,9 +474,4 @@ void PluginEditor::filesDropped (const juce::StringArray& files, int, int)
         presets->loadPresetFile (juce::File (files[0]), &pluginProcessor.getUndoManager());
 }
 
-MirvakLookAndFeel& PluginEditor::getSharedLookAndFeel() const noexcept
-{
-    return sharedLookAndFeel->get();
-}
-
 } // namespace mirvak

@@ -122,19 +122,13 @@ public:
         this way: narrower rather than lower, height being what small editors lack. */
     int widthClearOfResizeCorner (int width, int height) const;
 
-    bool isHiResUI() const noexcept { return hiResUI; }
-    bool isHiResAllowed() const noexcept { return allowHiResUI; }
-
     PluginHeaderComponent& getHeader() const noexcept { return *header; }
     PluginFooterComponent& getFooter() const noexcept { return *footer; }
     PluginWindows& getWindows() const noexcept { return *windows; }
     UpdateChecker& getUpdateChecker() const noexcept { return *updateChecker; }
     UpdateChangeLogComponent& getChangeLog() const noexcept { return *changeLog; }
-    PluginMoveDetector& getMoveDetector() const noexcept { return *moveDetector; }
-    MirvakLookAndFeel& getSharedLookAndFeel() const noexcept;
     PluginHeaderLookAndFeel& getHeaderLookAndFeel() const noexcept { return *headerLookAndFeel; }
     PluginWindowsLookAndFeel& getWindowsLookAndFeel() const noexcept { return *windowsLookAndFeel; }
-    AboutAndPrefsLookAndFeel& getAboutLookAndFeel() const noexcept { return *aboutLookAndFeel; }
     juce::ComponentBoundsConstrainer& getBoundsConstrainer() noexcept { return constrainer; }
 
     //==============================================================================

@@ -220,17 +220,4 @@ void PluginWindows::showAboutWindow (int tabIndex)
     aboutWindow->setWindowVisible (true);
 }
 
-void PluginWindows::setWindowsLookAndFeel (juce::LookAndFeel* lookAndFeel)
-{
-    for (auto* window : getAllWindows())
-        if (window != aboutWindow.get())
-            window->setLookAndFeel (lookAndFeel);
-}
-
-void PluginWindows::setAboutLookAndFeel (juce::LookAndFeel* lookAndFeel)
-{
-    if (aboutWindow != nullptr)
-        aboutWindow->setLookAndFeel (lookAndFeel);
-}
-
 } // namespace mirvak

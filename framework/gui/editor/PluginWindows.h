@@ -48,10 +48,6 @@ public:
         hides the other windows. */
     void showAboutWindow (int tabIndex);
 
-    /** Every window but About takes the first, About the second. */
-    void setWindowsLookAndFeel (juce::LookAndFeel* lookAndFeel);
-    void setAboutLookAndFeel (juce::LookAndFeel* lookAndFeel);
-
     SavePresetWindow* getSavePresetWindow() const noexcept { return savePresetWindow.get(); }
     NonModalTopWindow* getBrowserWindow() const noexcept { return browserWindow.get(); }
     PresetsBrowserTabbedComponent* getBrowser() const noexcept { return browser.get(); }

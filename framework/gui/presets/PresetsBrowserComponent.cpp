@@ -81,17 +81,6 @@ void PresetsBrowserComponent::reloadFileList()
         table.selectFile (currentPresetFile);
 }
 
-void PresetsBrowserComponent::selectPreset (const juce::File& file)
-{
-    if (file == juce::File() || ! file.existsAsFile())
-        return;
-
-    if (! bankFiles.contains (file.getFullPathName()))
-        banksTree->selectFolder (file.getParentDirectory()); // reloads the list at once
-
-    table.selectFile (file);
-}
-
 void PresetsBrowserComponent::setFilterText (const juce::String& text)
 {
     table.setFilterText (text);

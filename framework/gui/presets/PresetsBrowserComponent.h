@@ -43,9 +43,6 @@ public:
     /** Scans the bank's folders again (a folder may have been created). */
     void refreshTree();
 
-    /** Shows a preset's row, selecting its folder first when the list does not hold it. */
-    void selectPreset (const juce::File& file);
-
     void setFilterText (const juce::String& text);
     void setUndoManager (juce::UndoManager* undoManager) { table.setUndoManager (undoManager); }
 

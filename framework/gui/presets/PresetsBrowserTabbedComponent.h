@@ -95,7 +95,6 @@ public:
     void askToDeletePreset (const juce::File& file);
 
     int getFactoryTabIndex() const noexcept { return factoryTab; }
-    int getDesignersTabIndex() const noexcept { return designersTab; }
     int getUserTabIndex() const noexcept { return userTab; }
     int getRecentTabIndex() const noexcept { return recentTab; }
 

@@ -76,7 +76,6 @@ public:
 
     /** A table narrower than this shows the names alone: two columns would cut both short. */
     static constexpr int minimumWidthForBankColumn = 260;
-    bool isBankColumnShown() const noexcept { return bankColumnShown; }
 
     /** The header's height and the rows' height. */
     static constexpr int headerHeight = 22, rowHeight = 22;
@@ -89,7 +88,6 @@ public:
 
     juce::TableListBox& getListBox() noexcept { return listBox; }
     PresetsTableModel& getModel() noexcept { return *model; }
-    PresetFileManager& getManager() noexcept { return manager; }
 
     //==============================================================================
     void presetClicked (const juce::MouseEvent&, PresetsTable*, const juce::File&) override;

@@ -59,7 +59,6 @@ public:
 
     /** Keeps the rows whose preset name or bank folder name contains the text, ignoring case. */
     void setFilterText (const juce::String& text);
-    const juce::String& getFilterText() const noexcept { return filterText; }
 
     /** The source list changed: the rows are rebuilt when next asked for. */
     void sourceChanged() noexcept

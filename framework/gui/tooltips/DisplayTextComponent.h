@@ -20,7 +20,6 @@ public:
     /** Replaces the text (no notification). */
     void setText (const juce::String& text);
     juce::String getText() const { return editor.getText(); }
-    juce::TextEditor& getTextEditor() noexcept { return editor; }
 
     void resized() override;
     void paint (juce::Graphics&) override;

@@ -118,8 +118,7 @@ void ButtonsDropDownList::setSelectedIndex (int index, juce::NotificationType no
 
     selectedIndex = index;
 
-    if (! mainKeepsLook)
-        copyLookOf (index);
+    copyLookOf (index);
 
     popupMenu.setSelected (index, juce::dontSendNotification);
 

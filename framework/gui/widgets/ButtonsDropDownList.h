@@ -31,10 +31,6 @@ public:
     ~ButtonsDropDownList() override;
 
     void setSelectedIndex (int index, juce::NotificationType notification);
-    int getSelectedIndex() const noexcept { return selectedIndex; }
-
-    /** Keeps the main button's own look instead of copying the chosen option's. */
-    void setMainButtonKeepsItsLook (bool shouldKeep) noexcept { mainKeepsLook = shouldKeep; }
 
     juce::Button& getMainButton() noexcept { return *mainButton; }
     ButtonsPopupMenu& getPopupMenu() noexcept { return popupMenu; }
@@ -60,7 +56,6 @@ private:
     juce::Array<juce::Button*> options;
     juce::OwnedArray<juce::Drawable> normalImages, overImages, downImages; // copies, for drawable options
     juce::Array<juce::DrawableButton::ButtonStyle> styles;
-    bool mainKeepsLook = false;
     int selectedIndex = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonsDropDownList)

@@ -50,9 +50,6 @@ public:
 
     /** Selects an option (its button on, the others off); notifies only when it changed. */
     void setSelected (int index, juce::NotificationType notification);
-    int getSelected() const noexcept { return selected; }
-
-    void setNumColumns (int columns) noexcept { numColumns = std::max (1, columns); }
     int getNumColumns() const noexcept { return numColumns; }
     const juce::Array<juce::Button*>& getOptions() const noexcept { return options; }
 

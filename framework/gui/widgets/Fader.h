@@ -20,7 +20,6 @@ public:
     ~Fader() override;
 
     MirvakSlider& getSlider() noexcept { return slider; }
-    bool isDragging() const noexcept { return dragging; }
 
     /** Switches JUCE's own value pop-up shown while dragging. */
     void setSliderPopupEnabled (bool shouldShow);

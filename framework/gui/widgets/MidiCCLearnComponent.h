@@ -55,9 +55,7 @@ public:
     ~MidiCCLearnComponent() override;
 
     void setDisplayedCC (int controller);
-    int getDisplayedCC() const noexcept { return displayedCC; }
     juce::String getLabelText() const { return ccLabel.getText(); }
-    const juce::String& getParamId() const noexcept { return paramId; }
 
     /** Stops listening to the mapper for good (the box around it is closing). */
     void detach();

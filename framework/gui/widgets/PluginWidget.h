@@ -55,7 +55,6 @@ public:
     bool needsRefresh() const noexcept { return refreshPending.load (std::memory_order_relaxed); }
 
     Param* getParam() const noexcept { return params.empty() ? nullptr : params.front(); }
-    PluginProcessor& getProcessor() const noexcept { return processor; }
 
     /** MIDI-learn mode, switched by the editor for all widgets at once. */
     void setMidiLearnMode (bool shouldBeInLearnMode);

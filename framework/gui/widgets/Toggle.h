@@ -25,7 +25,6 @@ public:
     ~Toggle() override;
 
     juce::Button& getButton() noexcept { return *button; }
-    bool isInverted() const noexcept { return inverted; }
 
     void setOnTooltip (const juce::String& text) { onTooltip = text; }
     void setOffTooltip (const juce::String& text) { offTooltip = text; }

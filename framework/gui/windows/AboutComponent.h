@@ -44,7 +44,6 @@ public:
     ~AboutComponent() override;
 
     void setAboutText (const juce::String& text);
-    juce::String getAboutText() const { return aboutText.getText(); }
 
     /** Sets the link's text and address. Only an http or https address without quotes, dollar
         signs, backticks, backslashes, spaces or control characters is taken; otherwise the link

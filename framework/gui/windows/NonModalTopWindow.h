@@ -44,8 +44,6 @@ public:
     /** Pixels added around the content, inside the window's own border. */
     void setContentMargins (int left, int top, int right, int bottom);
 
-    juce::Component* getContent() const noexcept { return content.getComponent(); }
-
     void addCloseListener (CloseListener* l) { closeListeners.add (l); }
     void removeCloseListener (CloseListener* l) { closeListeners.remove (l); }
 

@@ -49,7 +49,6 @@ public:
 
     /** The product page the proceed button opens (a fixed address of the plugin's own). */
     void setDownloadUrl (const juce::String& url) { downloadUrl = juce::URL (url); }
-    const juce::URL& getDownloadUrl() const noexcept { return downloadUrl; }
 
     void setChangeLogText (const juce::String& text) { changeLogText.setText (text); }
     juce::String getChangeLogText() const { return changeLogText.getText(); }

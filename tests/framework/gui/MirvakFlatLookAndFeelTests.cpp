@@ -349,6 +349,8 @@ TEST_F (FlatLookAndFeelSliders, OnlyTheKnobUnderTheMouseBrightens)
     range.setSliderStyle (juce::Slider::TwoValueHorizontal);
     range.setRange (0.0, 100.0);
     range.setMinAndMaxValues (20.0, 80.0, juce::dontSendNotification);
+    range.setMinThumbTooltip ("lowest");
+    range.setMaxThumbTooltip ("highest");
 
     for (auto* slider : std::initializer_list<juce::Slider*> { &single, &plain })
     {
@@ -390,16 +392,18 @@ TEST_F (FlatLookAndFeelSliders, OnlyTheKnobUnderTheMouseBrightens)
         juce::Point<float> mouse;
         bool enabled;
         bool brighter[3]; // by knob: 0 the single thumb, 1 the minimum, 2 the maximum
+        const char* tooltip; // the slider's tooltip afterwards; nullptr: not looked at
     };
 
     const Case cases[] {
-        { "two values, mouse on the minimum", range, onValue (range, 20.0), true, { false, true, false } },
-        { "two values, mouse on the maximum", range, onValue (range, 80.0), true, { false, false, true } },
-        { "two values, mouse elsewhere", range, awayFromTheSliders, true, { false, false, false } },
-        { "one value, mouse on the slider", single, onValue (single, 10.0), true, { true, false, false } },
-        { "one value, mouse elsewhere", single, awayFromTheSliders, true, { false, false, false } },
-        { "one value, disabled, mouse on it", single, onValue (single, 50.0), false, { false, false, false } },
-        { "a plain JUCE slider, mouse on it", plain, onValue (plain, 50.0), true, { false, false, false } },
+        { "two values, mouse on the minimum", range, onValue (range, 20.0), true, { false, true, false }, "lowest" },
+        { "two values, mouse on the maximum", range, onValue (range, 80.0), true, { false, false, true }, "highest" },
+        { "two values, back on the minimum", range, onValue (range, 20.0), true, { false, true, false }, "lowest" },
+        { "two values, mouse elsewhere", range, awayFromTheSliders, true, { false, false, false }, nullptr },
+        { "one value, mouse on the slider", single, onValue (single, 10.0), true, { true, false, false }, "" },
+        { "one value, mouse elsewhere", single, awayFromTheSliders, true, { false, false, false }, nullptr },
+        { "one value, disabled, mouse on it", single, onValue (single, 50.0), false, { false, false, false }, nullptr },
+        { "a plain JUCE slider, mouse on it", plain, onValue (plain, 50.0), true, { false, false, false }, nullptr },
     };
 
     for (const auto& c : cases)
@@ -407,6 +411,9 @@ TEST_F (FlatLookAndFeelSliders, OnlyTheKnobUnderTheMouseBrightens)
         SCOPED_TRACE (c.what);
         c.slider.setEnabled (c.enabled);
         moveMouseTo (c.mouse);
+
+        if (c.tooltip != nullptr)
+            EXPECT_EQ (c.slider.getTooltip(), juce::String (c.tooltip)); // each thumb its own text
 
         // Knobs of radius 8 centred on row 20: at 40 and 160 for the two-value slider, at 100 otherwise.
         const auto style = c.slider.getSliderStyle();

@@ -17,7 +17,7 @@ namespace
     /** The smallest concrete processor: two parameters, audio untouched. */
     struct TestProcessor : PluginProcessor
     {
-        TestProcessor()
+        explicit TestProcessor (SettingsAccess access = SettingsAccess::user) : PluginProcessor (access)
         {
             gain = new ParamFloat ("gain", "Gain", &params, 0.0, -48.0, 18.0, 0.1, "dB", true);
             fixed = new ParamBool ("fixed", "Fixed", &params, 0.0, {}, false);
@@ -418,4 +418,51 @@ TEST (PluginProcessor, AfterARestoreTheHostHearsEveryRestoredValue)
 
         p.removeListener (&host);
     }
+}
+
+TEST (PluginProcessor, UnderAaxTheDefaultPresetGivesTheDefaults)
+{
+    // The user's default preset: gain -12 dB, fixed on. Settings in memory only, so that no other
+    // instance on this machine meets it.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("aax-defaults", "");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto preset = folder.getChildFile ("Loud.pmpreset");
+    {
+        TestProcessor maker (PluginProcessor::SettingsAccess::none);
+        maker.initialise();
+        maker.gain->setValue (-12.0, ChangeSource::Gesture, nullptr);
+        maker.fixed->setValue (1.0, ChangeSource::Gesture, nullptr);
+        ASSERT_TRUE (maker.getPresetManager()->savePresetToFile (preset));
+    }
+
+    struct Case
+    {
+        const char* what;
+        juce::AudioProcessor::WrapperType wrapper;
+        juce::File defaultPreset;
+        double gainDefault, fixedDefault, gainValue;
+    };
+
+    const Case cases[] {
+        { "AAX: the preset's values become the defaults", juce::AudioProcessor::wrapperType_AAX, preset, -12.0, 1.0, -12.0 },
+        { "VST3: the preset is loaded, the defaults stay", juce::AudioProcessor::wrapperType_VST3, preset, 0.0, 0.0, -12.0 },
+        { "AAX, the default preset gone: the defaults stay", juce::AudioProcessor::wrapperType_AAX, folder.getChildFile ("Gone.pmpreset"), 0.0, 0.0, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestProcessor p (PluginProcessor::SettingsAccess::none);
+        p.getSettings().setDefaultPreset (p.getParamSet().getTagName(), c.defaultPreset.getFullPathName());
+        p.setWrapperTypeForBehaviour (c.wrapper);
+        p.initialise();
+
+        EXPECT_EQ (p.isRunningAsAax(), c.wrapper == juce::AudioProcessor::wrapperType_AAX);
+        EXPECT_NEAR (p.gain->getDefault(), c.gainDefault, 1e-9);
+        EXPECT_EQ (p.fixed->getDefault(), c.fixedDefault);
+        EXPECT_NEAR (p.gain->getValue(), c.gainValue, 1e-9);
+        EXPECT_NEAR (p.getHostParameter (0)->getDefaultValue(), (float) p.gain->convertToNormalised (c.gainDefault), 1e-6);
+    }
+
+    folder.deleteRecursively();
 }
