@@ -19,12 +19,6 @@ public:
         EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
     }
 
-    juce::StringArray getAssertions() const
-    {
-        const juce::ScopedLock sl (lock);
-        return assertions;
-    }
-
     void clear()
     {
         const juce::ScopedLock sl (lock);
