@@ -12,19 +12,7 @@
 
 namespace
 {
-    struct Run
-    {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    Run runSnapshot (const juce::StringArray& args)
-    {
-        juce::StringArray command { GROLT_SNAPSHOT_PATH };
-        command.addArray (args);
-        const auto result = runprocess::run (command);
-        return { result.exitCode, result.output };
-    }
+    runprocess::Result runSnapshot (const juce::StringArray& args) { return runprocess::run (GROLT_SNAPSHOT_PATH, args); }
 }
 
 TEST (GroltSnapshot, DrawsTheEditorAtTheAskedSizeAndScale)

@@ -10,6 +10,7 @@
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/gui/editor/PluginWindows.h"
 #include "plugin/GroltProcessor.h"
+#include "support/HostAutomation.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -48,11 +49,7 @@ namespace
 
         void openEditor()
         {
-            editor = std::make_unique<TestEditor> (processor);
-            editor->initialiseEditor();
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            messagepump::drain();
+            editor = TestEditor::openOnDesktop (processor);
         }
 
         void closeEditor() { editor.reset(); }
@@ -549,22 +546,7 @@ TEST (EditorLifetime, OpensAndClosesWhileTheHostAutomates)
     processor.initialise();
     processor.prepareToPlay (48000.0, 256);
 
-    std::atomic<bool> stop { false };
-    std::thread audio ([&]
-    {
-        juce::Random random (5);
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        while (! stop.load())
-        {
-            for (int k = 0; k < 4; ++k)
-                processor.getHostParameter (random.nextInt (processor.getParamSet().size()))->setValue (random.nextFloat());
-
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-        }
-    });
+    HostAutomation automation (processor, 5);
 
     for (int i = 0; i < 200; ++i)
     {
@@ -584,8 +566,7 @@ TEST (EditorLifetime, OpensAndClosesWhileTheHostAutomates)
         editor->setSize (700 + i % 50, 350);
     }
 
-    stop = true;
-    audio.join();
+    automation.stop();
     messagepump::drain();
     EXPECT_FALSE (processor.isMidiLearning());
 }

@@ -87,11 +87,7 @@ namespace
 
         void openEditor()
         {
-            editor = std::make_unique<TestEditor> (processor);
-            editor->initialiseEditor();
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            messagepump::drain();
+            editor = TestEditor::openOnDesktop (processor);
         }
 
         PluginHeaderComponent& header() { return editor->getHeader(); }

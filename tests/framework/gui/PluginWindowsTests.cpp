@@ -23,11 +23,7 @@ namespace
         WindowsFixture()
         {
             processor.initialise(); // the preset windows need the preset managers
-            editor = std::make_unique<TestEditor> (processor);
-            editor->initialiseEditor();
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            messagepump::drain();
+            editor = TestEditor::openOnDesktop (processor);
         }
 
         ~WindowsFixture() override
