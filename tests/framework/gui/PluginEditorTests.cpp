@@ -1,7 +1,8 @@
-// The editor frame and its widgets on a real GroltProcessor, with the editor on the (virtual)
-// desktop so that mouse input, hit testing and pop-ups are real. JUCE assertions fail the tests.
+// The editor frame and its widgets on the framework's test processor, with the editor on the
+// (virtual) desktop so that mouse input, hit testing and pop-ups are real. JUCE assertions fail
+// the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
 #include "framework/gui/lookandfeel/PluginWindowsLookAndFeel.h"
@@ -9,7 +10,7 @@
 #include "framework/gui/widgets/ShownMenus.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/gui/editor/PluginWindows.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/HostAutomation.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
@@ -83,7 +84,7 @@ namespace
 
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
-        GroltProcessor processor;
+        TestProcessor processor;
         std::unique_ptr<TestEditor> editor;
         SyntheticMouse pointer;
     };
@@ -238,7 +239,7 @@ TEST_F (EditorFixture, ResizingKeepsTheRatioFitsTheDisplayAndIsStored)
 
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
-    GroltProcessor other;
+    TestProcessor other;
     other.initialise();
     ASSERT_TRUE (other.restoreState (chunk.getData(), (int) chunk.getSize()));
     EXPECT_EQ (other.getEditorWidth(), 800);
@@ -316,7 +317,7 @@ TEST_F (EditorFixture, AnEditorClosesOnlyTheMenusItOpened)
 {
     // A second editor in the same host, of another instance. It stays off the screen: a window
     // of its own taking the keyboard focus would make JUCE close the menu for focus lost.
-    GroltProcessor otherProcessor;
+    TestProcessor otherProcessor;
     otherProcessor.initialise();
     TestEditor other (otherProcessor);
     other.initialiseEditor();
@@ -542,7 +543,7 @@ TEST (EditorLifetime, OpensAndClosesWhileTheHostAutomates)
     // Hosts open and close editors freely while automation runs on the audio thread.
     IsolatedFolders folders;
     JuceAssertionCatcher assertions;
-    GroltProcessor processor;
+    TestProcessor processor;
     processor.initialise();
     processor.prepareToPlay (48000.0, 256);
 

@@ -4,13 +4,13 @@
 // stop button's blinking. Controllers come from a thread of their own, as a host's audio thread
 // would send them. JUCE assertions fail the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 
 #include "framework/gui/widgets/MidiCCLearnComponent.h"
 #include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/state/PresetFileManager.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/EditorTicks.h"
 #include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
@@ -149,7 +149,7 @@ namespace
 
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
-        GroltProcessor processor;
+        TestProcessor processor;
         std::unique_ptr<TestEditor> editor;
         SyntheticMouse pointer;
     };

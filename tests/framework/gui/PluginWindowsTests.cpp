@@ -1,12 +1,12 @@
 // The framework windows inside a real editor on the (virtual) desktop: owners, Escape, the keep-on-top
 // timer and the editor's window set following resizes. JUCE assertions fail the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 
 #include "framework/gui/windows/AboutComponent.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/gui/editor/PluginWindows.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -50,7 +50,7 @@ namespace
 
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
-        GroltProcessor processor;
+        TestProcessor processor;
         std::unique_ptr<TestEditor> editor;
     };
 

@@ -17,7 +17,9 @@
 
 /** A small editor on the framework frame with one widget of each class, for the tests: a drive
     knob, a dry fader, a path toggle, an inverted toggle with its own button, a filter-type tab
-    widget, a drop-down list of three buttons, a combo box, a tooltip line and a text box. */
+    widget, a drop-down list of three buttons, a combo box, a tooltip line and a text box. Its
+    widgets take TestProcessor's parameter ids, so it opens on that processor or on any other
+    processor that has them. */
 class TestEditor : public mirvak::PluginEditor
 {
 public:
