@@ -16,7 +16,9 @@
 class BareTestProcessor : public mirvak::PluginProcessor
 {
 public:
-    explicit BareTestProcessor (SettingsAccess settingsAccess = SettingsAccess::none) : PluginProcessor (settingsAccess) {}
+    explicit BareTestProcessor (SettingsAccess settingsAccess = SettingsAccess::none) : PluginProcessor (settingsAccess)
+    {
+    }
 
     const juce::String getName() const override { return "Test"; }
     void prepareToPlay (double, int) override {}

@@ -14,7 +14,10 @@
 
 namespace
 {
-    runprocess::Result runRender (const juce::StringArray& args) { return runprocess::run (GROLT_RENDER_PATH, args); }
+    runprocess::Result runRender (const juce::StringArray& args)
+    {
+        return runprocess::run (GROLT_RENDER_PATH, args);
+    }
 
     void writeWav (const juce::File& file, int channels, double sampleRate, int numSamples)
     {

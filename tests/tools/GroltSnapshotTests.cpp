@@ -12,7 +12,10 @@
 
 namespace
 {
-    runprocess::Result runSnapshot (const juce::StringArray& args) { return runprocess::run (GROLT_SNAPSHOT_PATH, args); }
+    runprocess::Result runSnapshot (const juce::StringArray& args)
+    {
+        return runprocess::run (GROLT_SNAPSHOT_PATH, args);
+    }
 }
 
 TEST (GroltSnapshot, DrawsTheEditorAtTheAskedSizeAndScale)

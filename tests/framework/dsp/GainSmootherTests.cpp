@@ -7,7 +7,10 @@ using mirvak::GainSmoother;
 
 namespace
 {
-    juce::AudioBuffer<float> ones (int channels, int n) { return testsignals::constant (channels, n, 1.0f); }
+    juce::AudioBuffer<float> ones (int channels, int n)
+    {
+        return testsignals::constant (channels, n, 1.0f);
+    }
 }
 
 TEST (GainSmoother, LongBlockRampsOverStepsThenHoldsTheTarget)

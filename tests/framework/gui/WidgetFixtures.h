@@ -10,10 +10,7 @@ namespace widgetfixtures
 {
     struct OneParamProcessor : BareTestProcessor
     {
-        OneParamProcessor()
-        {
-            new mirvak::ParamFloat ("gain", "Gain", &params, 0.0, -48.0, 18.0, 0.1, "dB", true);
-        }
+        OneParamProcessor() { new mirvak::ParamFloat ("gain", "Gain", &params, 0.0, -48.0, 18.0, 0.1, "dB", true); }
 
         mirvak::Param& gain() { return *getParamById ("gain"); }
     };
