@@ -8,14 +8,17 @@ include, on any that runs upward:
   - one of Grolt's DSP files (everything in plugin/ but the editor and PLUGIN_PROCESSOR_FILES)
     including the editor, the processor, or framework code above the dsp layer;
   - a Grolt editor file other than GroltEditor itself including GroltEditor.h or the editor frame
-    (framework/gui/editor/): panels get what they need handed in.
+    (framework/gui/editor/): panels get what they need handed in;
+  - a framework test (tests/framework/**) or a shared test helper (tests/support/**, which
+    framework tests include) including plugin code: the framework is tested on its own, through
+    the test processor and editor of tests/support.
 It also fails when a framework folder holding sources is missing from LAYERS, or when a file the
 tables name is gone, since a rule would then quietly stop applying. Before reading the tree it
 runs its own table of cases (CASES), so a rule that stopped catching anything fails too.
 
 An include is resolved as the compiler does for quoted names: beside the including file first,
-then from the source root; what resolves to no file of the tree (JUCE, the system, generated
-headers) is not looked at.
+then from the source root (and, for test files, from tests/, the tests' include folder); what
+resolves to no file of the tree (JUCE, the system, generated headers) is not looked at.
 
 Usage: includes-point-down.py SOURCE_ROOT
 """
@@ -61,6 +64,12 @@ PLUGIN_DSP_CEILING = "dsp"
 # The only Grolt editor files that may include the frame or GroltEditor.h.
 GROLT_EDITOR_FILES = {"plugin/editor/GroltEditor.h", "plugin/editor/GroltEditor.cpp"}
 
+# The test folders that stand on the framework alone: its tests and the helpers they share.
+FRAMEWORK_TEST_FOLDERS = ("tests/framework/", "tests/support/")
+
+# The tests' own include folder, searched after the source root for test files.
+TESTS_INCLUDE_ROOT = "tests"
+
 # (including file, included file, a word of the expected reason, or None where it points down).
 CASES = [
     ("framework/base/XmlInput.cpp", "framework/params/Param.h", "lies below"),
@@ -88,6 +97,13 @@ CASES = [
     ("plugin/GroltProcessor.cpp", "plugin/editor/GroltEditor.h", None),
     ("plugin/GroltLocalisedStringsManager.h", "framework/services/LocalisedStringsManager.h", None),
     ("plugin/editor/GroltEditor.cpp", "framework/gui/editor/PluginWindows.h", None),
+    ("tests/framework/gui/PluginEditorTests.cpp", "plugin/GroltProcessor.h", "framework test"),
+    ("tests/framework/state/GlobalSettingsTests.cpp", "plugin/editor/GroltEditor.h", "framework test"),
+    ("tests/support/TestProcessor.h", "plugin/Lfo.h", "framework test"),
+    ("tests/framework/gui/PluginEditorTests.cpp", "tests/support/TestProcessor.h", None),
+    ("tests/framework/gui/PluginEditorTests.cpp", "framework/gui/editor/PluginEditor.h", None),
+    ("tests/plugin/GroltEditorTests.cpp", "plugin/editor/GroltEditor.h", None),
+    ("tests/plugin/GroltEditorTests.cpp", "tests/support/TestEditor.h", None),
 ]
 
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".mm")
@@ -105,6 +121,8 @@ def resolve(root, including, name, quoted):
     """The included file as a path from the root, or None when it is not a file of the tree."""
     candidates = [os.path.join(os.path.dirname(including), name)] if quoted else []
     candidates.append(name)
+    if including.startswith(TESTS_INCLUDE_ROOT + "/"):
+        candidates.append(os.path.join(TESTS_INCLUDE_ROOT, name))
 
     for candidate in candidates:
         path = os.path.normpath(candidate).replace(os.sep, "/")
@@ -147,6 +165,9 @@ def plugin_part(path):
 def upward_reason(including, included):
     """Why an include runs upward, or None when it points down or stays within a folder."""
     source, target = framework_folder(including), framework_folder(included)
+
+    if including.startswith(FRAMEWORK_TEST_FOLDERS) and plugin_part(included):
+        return "a framework test or its shared helpers include plugin code"
 
     if source is not None and plugin_part(included):
         return "the framework includes plugin code"
@@ -211,12 +232,14 @@ def main():
 
     root = sys.argv[1]
     files = list(source_files(root, "framework")) + list(source_files(root, "plugin"))
+    test_files = [f for folder in FRAMEWORK_TEST_FOLDERS for f in source_files(root, folder.rstrip("/"))]
 
-    if not any(framework_folder(f) for f in files) or not any(plugin_part(f) for f in files):
-        print(f"no framework or plugin sources under {root}", file=sys.stderr)
+    if not any(framework_folder(f) for f in files) or not any(plugin_part(f) for f in files) or not test_files:
+        print(f"no framework, plugin or framework test sources under {root}", file=sys.stderr)
         return 2
 
     problems = stale_table_entries(root, files)
+    files += test_files
 
     for including in files:
         with open(os.path.join(root, including), encoding="utf-8", errors="replace") as text:

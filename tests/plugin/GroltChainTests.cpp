@@ -1,5 +1,6 @@
 // The whole chain through GroltProcessor: the mix at its defaults, silence, and properties that
-// must hold for every parameter extreme, sample rate and block size.
+// must hold for every parameter extreme, sample rate and block size; the LFO as the chain drives it
+// from the host's position.
 
 #include "plugin/GroltProcessor.h"
 #include "support/TestPlayHead.h"
@@ -309,4 +310,115 @@ TEST (GroltChain, BadInputSamplesNeverBlastTheOutput)
                         << c.name << ": " << out.getSample (ch, i) << " at channel " << ch << ", sample " << i;
         }
     }
+}
+
+namespace
+{
+    struct ChainFixture
+    {
+        explicit ChainFixture (double rate = 48000.0, int block = 512) : sampleRate (rate), blockSize (block)
+        {
+            p.initialise();
+            p.setPlayHead (&head);
+            p.prepareToPlay (rate, block);
+        }
+
+        ~ChainFixture() { p.setPlayHead (nullptr); }
+
+        void set (const char* id, double v) { p.getParamById (id)->setValue (v, ChangeSource::Host, nullptr); }
+
+        void run (int n)
+        {
+            juce::AudioBuffer<float> b (2, n);
+            b.clear();
+            juce::MidiBuffer midi;
+            p.processBlock (b, midi);
+            head.advance (n, sampleRate);
+        }
+
+        GroltProcessor p;
+        TestPlayHead head;
+        double sampleRate;
+        int blockSize;
+    };
+}
+
+TEST (GroltLfoInChain, SyncLocksThePhaseToTheHostPosition)
+{
+    struct Case
+    {
+        double ppq;
+        int period;
+        double phase;
+    };
+    // "1/1" in 4/4 is four beats: ppq 2 is half-way; "1/4" is one beat.
+    const Case cases[] = { { 2.0, 13, 512.0 }, { 5.25, 19, 256.0 }, { -1.0, 13, 768.0 }, { -0.25, 19, 768.0 } };
+
+    for (const auto& c : cases)
+    {
+        ChainFixture f;
+        f.set ("driveModDepth", 50);
+        f.set ("lfoSyncOrFree", 1);
+        f.set ("lfoSyncedPeriod", c.period);
+        f.head.ppq = c.ppq;
+        f.run (1);
+
+        const double rate = 1024.0 * f.p.getLfoClock().getRate() / 48000.0;
+        double expected = c.phase + rate;
+        EXPECT_NEAR (f.p.getLfo().getPhase(), expected, 1e-3) << c.ppq;
+        EXPECT_GE (f.p.getLfo().getPhase(), 0.0);
+        EXPECT_LT (f.p.getLfo().getPhase(), 1024.0);
+    }
+}
+
+TEST (GroltLfoInChain, PhaseStaysWhileEveryDepthIsZero)
+{
+    ChainFixture f;
+    f.set ("lfoFreeRate", 5);
+    f.set ("crushModDepth", 10);
+    f.run (512);
+    const double phase = f.p.getLfo().getPhase();
+    EXPECT_GT (phase, 0.0);
+
+    f.set ("crushModDepth", 0);
+    f.run (512);
+    f.run (512);
+    EXPECT_EQ (f.p.getLfo().getPhase(), phase);
+
+    f.set ("filterResModDepth", 20);
+    f.run (1);
+    EXPECT_NEAR (f.p.getLfo().getPhase(), phase + 1024.0 * 5.0 / 48000.0, 1e-6);
+
+    // The signal is smoothed and always inside 0..1.
+    f.set ("lfoWaveform", 1);
+    f.run (4096);
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_TRUE (f.p.getLfoSignal()[i] >= 0.0f && f.p.getLfoSignal()[i] <= 1.0f);
+}
+
+TEST (GroltLfoInChain, JumpsResetButLoopsDoNot)
+{
+    ChainFixture f;
+    f.run (512);
+    f.run (512);
+    EXPECT_EQ (f.p.getTransportJumpCount(), 0);
+
+    f.head.samples += 48000; // the user moves the play cursor forward
+    f.run (512);
+    EXPECT_EQ (f.p.getTransportJumpCount(), 1);
+
+    f.head.looping = true;
+    f.head.samples -= 20000; // a loop wraps back
+    f.run (512);
+    EXPECT_EQ (f.p.getTransportJumpCount(), 1);
+
+    f.head.looping = false;
+    f.head.samples -= 20000; // a manual jump back
+    f.run (512);
+    EXPECT_EQ (f.p.getTransportJumpCount(), 2);
+
+    f.head.playing = false; // stopped: no detection
+    f.head.samples += 100000;
+    f.run (512);
+    EXPECT_EQ (f.p.getTransportJumpCount(), 2);
 }

@@ -5,14 +5,13 @@
 #include "plugin/editor/GroltEditor.h"
 #include "plugin/editor/GroltMainComponent.h"
 #include "support/EditorTicks.h"
+#include "support/HostAutomation.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace
 {
@@ -293,22 +292,7 @@ TEST (GroltEditorLifetime, OpensAndClosesWhileTheHostAutomates)
     processor.initialise();
     processor.prepareToPlay (48000.0, 256);
 
-    std::atomic<bool> stop { false };
-    std::thread audio ([&]
-    {
-        juce::Random random (9);
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        while (! stop.load())
-        {
-            for (int k = 0; k < 4; ++k)
-                processor.getHostParameter (random.nextInt (processor.getParamSet().size()))->setValue (random.nextFloat());
-
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-        }
-    });
+    HostAutomation automation (processor, 9);
 
     for (int i = 0; i < 200; ++i)
     {
@@ -329,8 +313,7 @@ TEST (GroltEditorLifetime, OpensAndClosesWhileTheHostAutomates)
         processor.editorBeingDeleted (editor.get());
     }
 
-    stop = true;
-    audio.join();
+    automation.stop();
     messagepump::drain();
     EXPECT_FALSE (processor.isMidiLearning());
 }

@@ -1,6 +1,6 @@
 // Grolt's look and feel drawn into images and checked pixel by pixel where its colours are fixed:
 // knobs with their modulation arc, frozen and disabled; LEDs; button backgrounds. Also the layout
-// of vertical faders, the fonts that follow the editor's height, and the shapes of the artwork.
+// of vertical faders, and the fonts that follow the editor's height.
 // With GROLT_PICTURES_DIR=folder, one test writes PNGs of knobs, LEDs and artwork to look at.
 
 #include "plugin/GroltProcessor.h"
@@ -16,6 +16,7 @@
 #include "framework/gui/widgets/Toggle.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
+#include "support/PathImage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+using pathimage::fillPath;
 
 namespace
 {
@@ -89,34 +92,6 @@ namespace
                     ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
 
         return ink;
-    }
-
-    /** Total coverage (alpha) in the columns [x0, x1). */
-    double inkInColumns (const juce::Image& image, int x0, int x1)
-    {
-        double sum = 0.0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = x0; x < x1; ++x)
-                sum += image.getPixelAt (x, y).getFloatAlpha();
-
-        return sum;
-    }
-
-    /** The path scaled to fit (keeping its proportions) and filled, in one colour on transparency,
-        or on the panel colour for pictures. */
-    juce::Image fillPath (const juce::Path& path, int width, int height, juce::Colour colour = juce::Colours::white,
-                          std::optional<juce::Colour> background = {})
-    {
-        juce::Image image (juce::Image::ARGB, width, height, true);
-        juce::Graphics g (image);
-
-        if (background)
-            g.fillAll (*background);
-
-        g.setColour (colour);
-        g.fillPath (path, path.getTransformToScaleToFit (image.getBounds().toFloat(), true));
-        return image;
     }
 
     /** The rotary range every knob of the editor uses. */
@@ -221,7 +196,6 @@ namespace
     using GroltLookAndFeelPictures = WidgetTest;
     using GroltButtonDrawing = LookAndFeelTest;
     using GroltFaderLayout = LookAndFeelTest;
-    using GroltArtworkShapes = LookAndFeelTest;
 }
 
 //==============================================================================
@@ -512,74 +486,6 @@ TEST_F (GroltLookAndFeelFonts, TransparentButtonsUseLargerTextInTheHeader)
 
     EXPECT_FLOAT_EQ (buttons.getTextButtonFont (inHeader, 20).getHeight(), 18.0f);
     EXPECT_FLOAT_EQ (buttons.getTextButtonFont (onPanel, 20).getHeight(), 11.0f);
-}
-
-//==============================================================================
-TEST_F (GroltArtworkShapes, EachShapeFillsTheBoxItPromises)
-{
-    struct Case
-    {
-        const char* name;
-        juce::Path path;
-        float width; // the height is 1
-    };
-
-    const Case cases[] {
-        { "maker logo", GroltArtwork::makerLogo(), 1.0f },
-        { "product logo", GroltArtwork::productLogo(), 4.8f },
-        { "link", GroltArtwork::linkIcon(), 2.0f },
-        { "low-pass", GroltArtwork::lowPassIcon(), 2.0f },
-        { "high-pass", GroltArtwork::highPassIcon(), 2.0f },
-        { "sine", GroltArtwork::waveformIcon (GroltArtwork::sine), 1.5f },
-        { "square", GroltArtwork::waveformIcon (GroltArtwork::square), 1.5f },
-        { "triangle", GroltArtwork::waveformIcon (GroltArtwork::triangle), 1.5f },
-        { "random steps", GroltArtwork::waveformIcon (GroltArtwork::randomSteps), 1.5f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        const auto box = c.path.getBounds();
-        EXPECT_NEAR (box.getY(), 0.0f, 0.1f);
-        EXPECT_NEAR (box.getHeight(), 1.0f, 0.1f);
-        EXPECT_NEAR (box.getX(), 0.0f, 0.1f);
-        EXPECT_NEAR (box.getWidth(), c.width, 0.1f);
-
-        // Filled, the shape covers a fair part of its box and leaves some of it free (a winding
-        // mistake fills holes or cancels parts).
-        const auto image = fillPath (c.path, juce::roundToInt (32.0f * c.width), 32);
-        const auto coverage = inkInColumns (image, 0, image.getWidth()) / (image.getWidth() * image.getHeight());
-        EXPECT_GT (coverage, 0.15);
-        EXPECT_LT (coverage, 0.85);
-    }
-}
-
-TEST_F (GroltArtworkShapes, FilterIconsLeanTheRightWayAndWaveformsDiffer)
-{
-    // A low-pass passes the low end: its left quarter holds the pass band, its right one only the
-    // tail of the roll-off. A high-pass is the other way round.
-    const auto lowPass = fillPath (GroltArtwork::lowPassIcon(), 64, 32);
-    const auto highPass = fillPath (GroltArtwork::highPassIcon(), 64, 32);
-    EXPECT_GT (inkInColumns (lowPass, 0, 16), 1.5 * inkInColumns (lowPass, 48, 64));
-    EXPECT_GT (inkInColumns (highPass, 48, 64), 1.5 * inkInColumns (highPass, 0, 16));
-
-    std::vector<juce::Image> waves;
-
-    for (int w = GroltArtwork::sine; w <= GroltArtwork::randomSteps; ++w)
-        waves.push_back (fillPath (GroltArtwork::waveformIcon (w), 48, 32));
-
-    for (size_t a = 0; a < waves.size(); ++a)
-        for (size_t b = a + 1; b < waves.size(); ++b)
-        {
-            int differing = 0;
-
-            for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 48; ++x)
-                    differing +=
-                        std::abs (waves[a].getPixelAt (x, y).getAlpha() - waves[b].getPixelAt (x, y).getAlpha()) > 128;
-
-            EXPECT_GT (differing, 20) << "waveforms " << a << " and " << b << " look alike";
-        }
 }
 
 //==============================================================================

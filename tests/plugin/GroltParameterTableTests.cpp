@@ -1,5 +1,4 @@
 #include "plugin/GroltProcessor.h"
-#include "plugin/GroltSyncedPeriods.h"
 
 #include <gtest/gtest.h>
 
@@ -110,21 +109,6 @@ TEST (GroltParameterTable, StepsTextsAndSkews)
     EXPECT_NEAR (param ("lowpassFreq")->convertToNormalised (1000.0), 0.5, 1e-12);
     EXPECT_NEAR (param ("hipassFreq")->convertFromNormalised (0.5), 1000.0, 1e-9);
     EXPECT_NEAR (param ("lfoFreeRate")->convertToNormalised (2.0), 0.5, 1e-12);
-}
-
-TEST (GroltParameterTable, SyncedPeriodFractions)
-{
-    using F = GroltSyncedPeriods::Fraction;
-    EXPECT_EQ (GroltSyncedPeriods::getFraction (0), (F { 24, 1 }));
-    EXPECT_EQ (GroltSyncedPeriods::getFraction (19), (F { 1, 4 }));
-    EXPECT_EQ (GroltSyncedPeriods::getFraction (20), (F { 2, 12 })); // kept unreduced
-    EXPECT_EQ (GroltSyncedPeriods::getFraction (32), (F { 1, 96 }));
-    EXPECT_EQ (GroltSyncedPeriods::indexOf (F { 2, 24 }), 23);
-    EXPECT_EQ (GroltSyncedPeriods::indexOf (F { 1, 12 }), 19); // only exact pairs match
-    EXPECT_EQ (GroltSyncedPeriods::getLabel (26), "1/16T");
-
-    for (int i = 0; i < GroltSyncedPeriods::numPeriods; ++i)
-        EXPECT_EQ (GroltSyncedPeriods::indexOf (GroltSyncedPeriods::getFraction (i)), i);
 }
 
 TEST (GroltParameterTable, ChangesReachTheCache)

@@ -40,3 +40,10 @@ private:
     juce::CriticalSection lock;
     juce::StringArray assertions;
 };
+
+/** A fixture whose every test fails on a JUCE assertion, lifetime mistakes with look and feels
+    included. */
+class CatchesJuceAssertions : public ::testing::Test
+{
+    JuceAssertionCatcher assertions;
+};

@@ -85,4 +85,12 @@ namespace runprocess
 
         return result;
     }
+
+    /** Runs a program, a tool under test, with the given arguments. */
+    inline Result run (const juce::String& program, const juce::StringArray& args)
+    {
+        juce::StringArray command { program };
+        command.addArray (args);
+        return run (command);
+    }
 }

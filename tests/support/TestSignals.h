@@ -7,6 +7,15 @@
 /** Small signal helpers shared by the tests. */
 namespace testsignals
 {
+    /** Every sample of every channel at v. */
+    inline juce::AudioBuffer<float> constant (int channels, int n, float v)
+    {
+        juce::AudioBuffer<float> b (channels, n);
+        for (int ch = 0; ch < channels; ++ch)
+            juce::FloatVectorOperations::fill (b.getWritePointer (ch), v, n);
+        return b;
+    }
+
     inline void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double sampleRate, float amplitude = 0.5f)
     {
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)

@@ -14,19 +14,9 @@
 
 namespace
 {
-    struct Run
+    runprocess::Result runRender (const juce::StringArray& args)
     {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    Run runRender (const juce::StringArray& args)
-    {
-        juce::StringArray command { GROLT_RENDER_PATH };
-        command.addArray (args);
-
-        const auto result = runprocess::run (command);
-        return { result.exitCode, result.output };
+        return runprocess::run (GROLT_RENDER_PATH, args);
     }
 
     void writeWav (const juce::File& file, int channels, double sampleRate, int numSamples)
@@ -1104,9 +1094,9 @@ namespace
         system has no pseudo-terminals to give. */
     constexpr int noTerminal = -2;
 
-    Run runOnTerminal (const juce::StringArray& args)
+    runprocess::Result runOnTerminal (const juce::StringArray& args)
     {
-        Run result;
+        runprocess::Result result;
         const int terminal = posix_openpt (O_RDWR | O_NOCTTY);
 
         const int side = terminal >= 0 && grantpt (terminal) == 0 && unlockpt (terminal) == 0

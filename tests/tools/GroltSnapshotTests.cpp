@@ -12,18 +12,9 @@
 
 namespace
 {
-    struct Run
+    runprocess::Result runSnapshot (const juce::StringArray& args)
     {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    Run runSnapshot (const juce::StringArray& args)
-    {
-        juce::StringArray command { GROLT_SNAPSHOT_PATH };
-        command.addArray (args);
-        const auto result = runprocess::run (command);
-        return { result.exitCode, result.output };
+        return runprocess::run (GROLT_SNAPSHOT_PATH, args);
     }
 }
 

@@ -119,12 +119,6 @@ namespace
                  position != downPosition };
     }
 
-    /** Every test here fails on a JUCE assertion, lifetime mistakes with look and feels included. */
-    class CatchesJuceAssertions : public ::testing::Test
-    {
-        JuceAssertionCatcher assertions;
-    };
-
     // The suites, by area.
     using FlatLookAndFeelButtons = CatchesJuceAssertions;
     using FlatLookAndFeelFrozen = CatchesJuceAssertions;

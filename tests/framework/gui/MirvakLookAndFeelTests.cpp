@@ -4,9 +4,10 @@
 #include "framework/gui/lookandfeel/ArrowTextButtonLookAndFeel.h"
 #include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
-#include "framework/gui/lookandfeel/SharedLookAndFeel.h"
 #include "framework/gui/lookandfeel/TooltipBubbleLookAndFeel.h"
 #include "framework/gui/tooltips/PopupBubbleComponent.h"
+#include "framework/gui/windows/AboutComponent.h"
+#include "framework/gui/windows/ConfirmDialogComponent.h"
 #include "support/JuceAssertionCatcher.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace mirvak;
 
@@ -152,12 +154,6 @@ namespace
 
     using widgetfixtures::BareWidget;
     using widgetfixtures::OneParamProcessor;
-
-    /** Every test here fails on a JUCE assertion, lifetime mistakes with look and feels included. */
-    class CatchesJuceAssertions : public ::testing::Test
-    {
-        JuceAssertionCatcher assertions;
-    };
 
     // The suites, by area.
     using MirvakLookAndFeelColours = CatchesJuceAssertions;
@@ -409,25 +405,6 @@ TEST_F (MirvakLookAndFeelText, TextIsDrawnInTheEmbeddedFacesWhenItIsTheDesktopDe
             EXPECT_GT (ink, plainInk);
         }
     }
-}
-
-TEST_F (MirvakLookAndFeelText, SharedInstanceIsTheDesktopDefaultWhileItLives)
-{
-    {
-        SharedLookAndFeel shared;
-        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &shared.get());
-    }
-    EXPECT_EQ (dynamic_cast<MirvakLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
-
-    // A default set by someone else afterwards is left alone.
-    juce::LookAndFeel_V4 other;
-    {
-        SharedLookAndFeel shared;
-        juce::LookAndFeel::setDefaultLookAndFeel (&other);
-    }
-    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &other);
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    juce::Typeface::clearTypefaceCache();
 }
 
 //==============================================================================
@@ -682,4 +659,74 @@ TEST_F (MirvakLookAndFeelWidgets, MidiLearnBoxHasItsSmallestSizeOutsideAnEditor)
 
     EXPECT_EQ (lookAndFeel.getMidiLearnBoxWidth (widget), 80);
     EXPECT_EQ (lookAndFeel.getMidiLearnBoxHeight (widget), 20);
+}
+
+//==============================================================================
+TEST (LayoutMethods, EveryChildGoesWhereTheLookAndFeelPutsIt)
+{
+    JuceAssertionCatcher assertions;
+
+    // Places no two children share, so a child given another's place, or left out, shows.
+    static const auto place = [] (int i) { return juce::Rectangle<int> (3 + 7 * i, 5 + 11 * i, 20 + i, 10 + 2 * i); };
+
+    // The framework's look and feel, for its colours, with the windows' layouts replaced.
+    struct Placing : mirvak::MirvakLookAndFeel
+    {
+        mirvak::ConfirmDialogComponent::Layout layoutConfirmDialog (mirvak::ConfirmDialogComponent&) override
+        {
+            return { place (0), place (1), place (2) };
+        }
+
+        mirvak::AboutComponent::Layout layoutAbout (mirvak::AboutComponent&) override
+        {
+            return { place (0), place (1), place (2), place (3), place (4) };
+        }
+    } placing;
+
+    auto childBounds = [] (const juce::Component& c)
+    {
+        std::vector<juce::Rectangle<int>> bounds;
+
+        for (auto* child : c.getChildren())
+            bounds.push_back (child->getBounds());
+
+        std::sort (bounds.begin(), bounds.end(), [] (auto a, auto b) { return a.getX() < b.getX(); });
+        return bounds;
+    };
+    auto places = [] (int n)
+    {
+        std::vector<juce::Rectangle<int>> bounds;
+
+        for (int i = 0; i < n; ++i)
+            bounds.push_back (place (i));
+
+        return bounds;
+    };
+
+    mirvak::ConfirmDialogComponent dialog ("Replace the preset?", "cancel", "ok");
+    mirvak::AboutComponent about;
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &dialog, &about })
+    {
+        c->setLookAndFeel (&placing);
+        c->setSize (400, 300);
+    }
+
+    EXPECT_EQ (childBounds (dialog), places (3));
+    EXPECT_EQ (dialog.getFirstButton().getBounds(), place (1));
+    EXPECT_EQ (dialog.getSecondButton().getBounds(), place (2));
+
+    EXPECT_EQ (childBounds (about), places (5));
+    EXPECT_EQ (about.getMakerButton().getBounds(), place (1));
+    EXPECT_EQ (about.getFacebookButton().getBounds(), place (2));
+    EXPECT_EQ (about.getTwitterButton().getBounds(), place (3));
+    EXPECT_EQ (about.getLinkButton().getBounds(), place (4));
+
+    // The default layout leaves the link where it is: only a look and feel that shows it places it.
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &dialog, &about })
+        c->setLookAndFeel (nullptr);
+
+    about.setSize (420, 300);
+    EXPECT_EQ (about.getLinkButton().getBounds(), place (4));
+    EXPECT_NE (about.getMakerButton().getBounds(), place (1));
 }

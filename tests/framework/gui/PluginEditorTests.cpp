@@ -1,7 +1,8 @@
-// The editor frame and its widgets on a real GroltProcessor, with the editor on the (virtual)
-// desktop so that mouse input, hit testing and pop-ups are real. JUCE assertions fail the tests.
+// The editor frame and its widgets on the framework's test processor, with the editor on the
+// (virtual) desktop so that mouse input, hit testing and pop-ups are real. JUCE assertions fail
+// the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 
 #include "framework/gui/lookandfeel/PluginHeaderLookAndFeel.h"
 #include "framework/gui/lookandfeel/PluginWindowsLookAndFeel.h"
@@ -9,7 +10,8 @@
 #include "framework/gui/widgets/ShownMenus.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/gui/editor/PluginWindows.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
+#include "support/HostAutomation.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -48,11 +50,7 @@ namespace
 
         void openEditor()
         {
-            editor = std::make_unique<TestEditor> (processor);
-            editor->initialiseEditor();
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            messagepump::drain();
+            editor = TestEditor::openOnDesktop (processor);
         }
 
         void closeEditor() { editor.reset(); }
@@ -86,7 +84,7 @@ namespace
 
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
-        GroltProcessor processor;
+        TestProcessor processor;
         std::unique_ptr<TestEditor> editor;
         SyntheticMouse pointer;
     };
@@ -241,7 +239,7 @@ TEST_F (EditorFixture, ResizingKeepsTheRatioFitsTheDisplayAndIsStored)
 
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
-    GroltProcessor other;
+    TestProcessor other;
     other.initialise();
     ASSERT_TRUE (other.restoreState (chunk.getData(), (int) chunk.getSize()));
     EXPECT_EQ (other.getEditorWidth(), 800);
@@ -319,7 +317,7 @@ TEST_F (EditorFixture, AnEditorClosesOnlyTheMenusItOpened)
 {
     // A second editor in the same host, of another instance. It stays off the screen: a window
     // of its own taking the keyboard focus would make JUCE close the menu for focus lost.
-    GroltProcessor otherProcessor;
+    TestProcessor otherProcessor;
     otherProcessor.initialise();
     TestEditor other (otherProcessor);
     other.initialiseEditor();
@@ -545,26 +543,11 @@ TEST (EditorLifetime, OpensAndClosesWhileTheHostAutomates)
     // Hosts open and close editors freely while automation runs on the audio thread.
     IsolatedFolders folders;
     JuceAssertionCatcher assertions;
-    GroltProcessor processor;
+    TestProcessor processor;
     processor.initialise();
     processor.prepareToPlay (48000.0, 256);
 
-    std::atomic<bool> stop { false };
-    std::thread audio ([&]
-    {
-        juce::Random random (5);
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        while (! stop.load())
-        {
-            for (int k = 0; k < 4; ++k)
-                processor.getHostParameter (random.nextInt (processor.getParamSet().size()))->setValue (random.nextFloat());
-
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-        }
-    });
+    HostAutomation automation (processor, 5);
 
     for (int i = 0; i < 200; ++i)
     {
@@ -584,8 +567,7 @@ TEST (EditorLifetime, OpensAndClosesWhileTheHostAutomates)
         editor->setSize (700 + i % 50, 350);
     }
 
-    stop = true;
-    audio.join();
+    automation.stop();
     messagepump::drain();
     EXPECT_FALSE (processor.isMidiLearning());
 }

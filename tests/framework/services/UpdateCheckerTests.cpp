@@ -1,9 +1,9 @@
 // The update checker against a small HTTP server on 127.0.0.1, alone and inside an editor. The
 // test main allows only loopback addresses, so nothing here can reach the network.
 
-#include "framework/gui/TestEditor.h"
+#include "support/TestEditor.h"
 #include "framework/services/UpdateChecker.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/LoopbackHttpServer.h"
@@ -366,7 +366,7 @@ namespace
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
         LoopbackHttpServer server;
-        GroltProcessor processor;
+        TestProcessor processor;
     };
 }
 

@@ -2,14 +2,14 @@
 // on the (virtual) desktop, driven by mouse events through the window's peer where the user would
 // click. JUCE assertions fail the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 #include "WidgetFixtures.h"
 
 #include "framework/gui/lookandfeel/MirvakLookAndFeel.h"
 #include "framework/gui/presets/PresetsBrowserTabbedComponent.h"
 #include "framework/base/PlatformFolders.h"
 #include "framework/state/PresetFileManager.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
@@ -588,7 +588,7 @@ namespace
     /** The test editor with a presets browser over its panel, as the editor's windows hold one. */
     struct BrowserEditor : TestEditor
     {
-        explicit BrowserEditor (GroltProcessor& p)
+        explicit BrowserEditor (TestProcessor& p)
             : TestEditor (p),
               browser (*p.getPresetManager(), 2,
                        PresetsBrowserTabbedComponent::userTabBit | PresetsBrowserTabbedComponent::recentTabBit)
@@ -613,7 +613,7 @@ TEST (PresetsBrowserInTheEditor, ClosingTheEditorWhileABigBankIsScannedIsClean)
     JuceAssertionCatcher assertions;
     writeBigBank (folders.userPresets());
 
-    GroltProcessor processor (GroltProcessor::SettingsAccess::none);
+    TestProcessor processor (TestProcessor::SettingsAccess::none);
     processor.getSettings().setValue ("checkVersionOnStartup", "0");
     processor.initialise();
 

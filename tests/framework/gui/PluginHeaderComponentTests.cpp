@@ -1,12 +1,12 @@
-// The header bar of a real editor on the (virtual) desktop, over a GroltProcessor whose preset
+// The header bar of a real editor on the (virtual) desktop, over the test processor whose preset
 // banks are temporary folders: the A/B states and their undo steps across editors, the modified
 // mark from other threads, the presets and clipboard menus, "Save" and stepping through presets.
 // JUCE assertions fail the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 
 #include "framework/gui/editor/PluginWindows.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/EditorTicks.h"
 #include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
@@ -87,11 +87,7 @@ namespace
 
         void openEditor()
         {
-            editor = std::make_unique<TestEditor> (processor);
-            editor->initialiseEditor();
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            messagepump::drain();
+            editor = TestEditor::openOnDesktop (processor);
         }
 
         PluginHeaderComponent& header() { return editor->getHeader(); }
@@ -126,7 +122,7 @@ namespace
 
         IsolatedFolders folders; // first: the processor finds its folders through them
         JuceAssertionCatcher assertions;
-        GroltProcessor processor;
+        TestProcessor processor;
         std::unique_ptr<TestEditor> editor;
         SyntheticMouse pointer;
     };
@@ -403,7 +399,7 @@ TEST_F (HeaderFixture, ClipboardCarriesTheStateToAnotherInstanceAndJunkChangesNo
     setDrive (61.0);
     header().handleClipboardMenuResult (PluginHeaderComponent::copyToClipboardItemId);
 
-    GroltProcessor other;
+    TestProcessor other;
     other.initialise();
     const auto theirs = writePreset (folders.userPresets(), "Theirs", 3.0);
     ASSERT_TRUE (other.getPresetManager()->loadPresetFile (theirs, nullptr));

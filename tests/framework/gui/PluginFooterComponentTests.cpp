@@ -4,13 +4,13 @@
 // stop button's blinking. Controllers come from a thread of their own, as a host's audio thread
 // would send them. JUCE assertions fail the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 
 #include "framework/gui/widgets/MidiCCLearnComponent.h"
 #include "framework/gui/core/MirvakColourIds.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/state/PresetFileManager.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/EditorTicks.h"
 #include "support/SyntheticMouse.h"
 #include "support/IsolatedFolders.h"
@@ -44,11 +44,7 @@ namespace
 
         void openEditor()
         {
-            editor = std::make_unique<TestEditor> (processor);
-            editor->initialiseEditor();
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            messagepump::drain();
+            editor = TestEditor::openOnDesktop (processor);
             mouse ({ 1.0f, 1.0f }, {}); // no button held over from an earlier test
         }
 
@@ -153,7 +149,7 @@ namespace
 
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
-        GroltProcessor processor;
+        TestProcessor processor;
         std::unique_ptr<TestEditor> editor;
         SyntheticMouse pointer;
     };

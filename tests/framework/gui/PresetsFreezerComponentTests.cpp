@@ -4,9 +4,9 @@
 #include "framework/gui/presets/PresetsFreezerComponent.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/params/ParamFloat.h"
-#include "framework/processor/PluginProcessor.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
+#include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ namespace
 {
     /** Three freezable parameters, two of them with the same display name, and one that cannot
         be frozen. Settings live in memory only. */
-    struct FreezerProcessor : mirvak::PluginProcessor
+    struct FreezerProcessor : BareTestProcessor
     {
-        FreezerProcessor() : mirvak::PluginProcessor (SettingsAccess::none)
+        FreezerProcessor()
         {
             new mirvak::ParamFloat ("gain", "Gain", &params, 0.0, -48.0, 18.0, 0.1, "dB", true);
             new mirvak::ParamFloat ("levelA", "Level", &params, 0.5, 0.0, 1.0, 0.01, "", true);
@@ -28,13 +28,6 @@ namespace
             meta->setCanBeFrozen (false);
             new mirvak::ParamFloat ("levelB", "Level", &params, 0.5, 0.0, 1.0, 0.01, "", true);
         }
-
-        const juce::String getName() const override { return "Test"; }
-        void prepareToPlay (double, int) override {}
-        void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        int getReleaseYear() const override { return 2016; }
-        juce::AudioProcessorEditor* createPluginEditor() override { return nullptr; }
-        void onParamChanged (mirvak::Param*, double, double, int) override {}
 
         mirvak::Param& param (const char* id) { return *getParamById (id); }
     };

@@ -11,10 +11,15 @@
 #include "framework/gui/widgets/TabWidget.h"
 #include "framework/gui/widgets/Toggle.h"
 #include "framework/processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+
+#include <memory>
 
 /** A small editor on the framework frame with one widget of each class, for the tests: a drive
     knob, a dry fader, a path toggle, an inverted toggle with its own button, a filter-type tab
-    widget, a drop-down list of three buttons, a combo box, a tooltip line and a text box. */
+    widget, a drop-down list of three buttons, a combo box, a tooltip line and a text box. Its
+    widgets take TestProcessor's parameter ids, so it opens on that processor or on any other
+    processor that has them. */
 class TestEditor : public mirvak::PluginEditor
 {
 public:
@@ -47,6 +52,18 @@ public:
     }
 
     ~TestEditor() override { shutdown(); }
+
+    /** A test editor initialised and shown on the (virtual) desktop, as a host opens one, once
+        the message loop has handled what that posted. */
+    static std::unique_ptr<TestEditor> openOnDesktop (mirvak::PluginProcessor& p)
+    {
+        auto editor = std::make_unique<TestEditor> (p);
+        editor->initialiseEditor();
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        messagepump::drain();
+        return editor;
+    }
 
     juce::String getReleaseNotesUrl() const override { return releaseNotesUrl; }
     juce::String getProductUrl() const override { return "https://example.invalid/grolt"; }

@@ -1,19 +1,15 @@
 #include "framework/dsp/GainSmoother.h"
-#include "framework/dsp/LinearSmoother.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 using mirvak::GainSmoother;
-using mirvak::LinearSmoother;
 
 namespace
 {
     juce::AudioBuffer<float> ones (int channels, int n)
     {
-        juce::AudioBuffer<float> b (channels, n);
-        for (int ch = 0; ch < channels; ++ch)
-            juce::FloatVectorOperations::fill (b.getWritePointer (ch), 1.0f, n);
-        return b;
+        return testsignals::constant (channels, n, 1.0f);
     }
 }
 
@@ -66,26 +62,4 @@ TEST (GainSmoother, PerSampleFormMovesOneStepOfTheRemainingDistance)
     const float g = close.nextGain (0.3f);
     EXPECT_NE (g, 0.3f); // the sample still gets the step
     EXPECT_EQ (close.getCurrent(), 0.3f);
-}
-
-TEST (LinearSmoother, ReachesTheTargetInItsStepsAndSettles)
-{
-    LinearSmoother s (128);
-    s.setTarget (8000.0f);
-    std::vector<float> v (200);
-    s.fill (v.data(), 100);
-    s.fill (v.data() + 100, 100);
-
-    EXPECT_FLOAT_EQ (v[0], 8000.0f / 128.0f);
-    EXPECT_NEAR (v[126], 8000.0f * 127.0f / 128.0f, 0.01f);
-    EXPECT_EQ (v[127], 8000.0f);
-    EXPECT_EQ (v[199], 8000.0f);
-    EXPECT_TRUE (s.isSettled());
-
-    for (size_t i = 1; i < v.size(); ++i)
-        ASSERT_GE (v[i], v[i - 1]);
-
-    // A target set while settled at the same value changes nothing.
-    s.setTarget (8000.0f);
-    EXPECT_TRUE (s.isSettled());
 }

@@ -1,16 +1,12 @@
 // The framework windows inside a real editor on the (virtual) desktop: owners, Escape, the keep-on-top
-// timer, the editor's window set following resizes, and the small components shown in windows.
-// JUCE assertions fail the tests.
+// timer and the editor's window set following resizes. JUCE assertions fail the tests.
 
-#include "TestEditor.h"
+#include "support/TestEditor.h"
 
-#include "framework/gui/lookandfeel/MirvakLookAndFeel.h"
 #include "framework/gui/windows/AboutComponent.h"
-#include "framework/gui/windows/ButtonsListBox.h"
-#include "framework/gui/windows/ConfirmDialogComponent.h"
 #include "framework/gui/windows/NonModalTopWindow.h"
 #include "framework/gui/editor/PluginWindows.h"
-#include "plugin/GroltProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/IsolatedFolders.h"
 #include "support/JuceAssertionCatcher.h"
 #include "support/MessagePump.h"
@@ -27,11 +23,7 @@ namespace
         WindowsFixture()
         {
             processor.initialise(); // the preset windows need the preset managers
-            editor = std::make_unique<TestEditor> (processor);
-            editor->initialiseEditor();
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            messagepump::drain();
+            editor = TestEditor::openOnDesktop (processor);
         }
 
         ~WindowsFixture() override
@@ -58,7 +50,7 @@ namespace
 
         IsolatedFolders folders;
         JuceAssertionCatcher assertions;
-        GroltProcessor processor;
+        TestProcessor processor;
         std::unique_ptr<TestEditor> editor;
     };
 
@@ -309,241 +301,4 @@ TEST_F (WindowsFixture, ClosingTheEditorWithAWindowOpenIsClean)
     windows().showAboutWindow (0);
     windows().getBrowserWindow()->setWindowVisible (true);
     editor.reset(); // no assertion: look and feels outlive the windows, owners are given back
-}
-
-//==============================================================================
-TEST (ButtonsListBox, FewRowsShareTheHeightManyKeepTheirsAndScroll)
-{
-    JuceAssertionCatcher assertions;
-
-    struct Case
-    {
-        int items, rowHeight;
-        bool scrollBar;
-    };
-
-    for (const auto& c : { Case { 3, 30, false }, Case { 10, 20, true }, Case { 1, 90, false } })
-    {
-        mirvak::ButtonsListBox box;
-        box.setSize (200, 90);
-        box.setVisible (true);
-
-        juce::StringArray items;
-
-        for (int i = 0; i < c.items; ++i)
-            items.add ("item " + juce::String (i));
-
-        box.setItems (items);
-        EXPECT_EQ (box.getListBox().getRowHeight(), c.rowHeight) << c.items;
-        EXPECT_EQ (box.getListBox().getVerticalScrollBar().isVisible(), c.scrollBar) << c.items;
-        EXPECT_EQ (box.getListBox().getVerticalScrollBar().getSingleStepSize(), (double) mirvak::ButtonsListBox::scrollStep)
-            << c.items;
-    }
-}
-
-TEST (ButtonsListBox, RowButtonsSelectRowsAndTheListenersHearTheSelection)
-{
-    JuceAssertionCatcher assertions;
-
-    struct Recorder : mirvak::ButtonsListBox::Listener
-    {
-        void buttonsListItemSelected (mirvak::ButtonsListBox*, const juce::String& item, int row) override
-        {
-            lastItem = item;
-            lastRow = row;
-        }
-
-        void buttonsListSelectionChanged (mirvak::ButtonsListBox*, const juce::StringArray&,
-                                          const juce::Array<bool>& flags) override
-        {
-            selections.add (flags);
-        }
-
-        juce::String lastItem;
-        int lastRow = -2;
-        juce::Array<juce::Array<bool>> selections;
-    };
-
-    for (const bool multiple : { false, true })
-    {
-        Recorder recorder;
-        mirvak::ButtonsListBox box (&recorder);
-        box.setMultipleSelection (multiple);
-        box.setSize (200, 90);
-        box.setVisible (true);
-        box.setItems ({ "a", "b", "c" });
-
-        // Clicks a row's button. The click and the list's change message that tells the listeners
-        // are both posted messages, so once none is left waiting both have been delivered.
-        auto click = [&] (int row)
-        {
-            auto* rowComponent = box.getRowComponent (row);
-            ASSERT_NE (rowComponent, nullptr) << row;
-            rowComponent->getButton().triggerClick();
-            messagepump::drain();
-        };
-
-        click (1);
-        EXPECT_EQ (recorder.lastItem, "b");
-        EXPECT_EQ (recorder.lastRow, 1);
-        EXPECT_EQ (recorder.selections.getLast(), juce::Array<bool> ({ false, true, false }));
-
-        click (2);
-        const auto expected =
-            multiple ? juce::Array<bool> ({ false, true, true }) : juce::Array<bool> ({ false, false, true });
-        EXPECT_EQ (recorder.selections.getLast(), expected) << (multiple ? "multiple" : "single");
-        EXPECT_EQ (box.getSelectedFlags(), expected);
-
-        // The row buttons show the selection.
-        for (int row = 0; row < 3; ++row)
-            if (auto* rowComponent = box.getRowComponent (row); rowComponent != nullptr)
-                EXPECT_EQ (rowComponent->getButton().getToggleState(), (bool) expected[row]) << row;
-            else
-                ADD_FAILURE() << "row " << row << " has no component";
-
-        // A second click takes a row off in multiple selection; a single selection keeps its row.
-        click (2);
-        EXPECT_EQ (box.isRowSelected (2), ! multiple);
-    }
-}
-
-TEST (ConfirmDialog, TheAnswerReachesEveryListenerWithTheButtonClicked)
-{
-    JuceAssertionCatcher assertions;
-
-    struct Recorder : mirvak::ConfirmDialogComponent::Listener
-    {
-        void confirmDialogAnswered (mirvak::ConfirmDialogComponent* d, bool first) override
-        {
-            dialogs.add (d);
-            answers.add (first);
-        }
-
-        juce::Array<mirvak::ConfirmDialogComponent*> dialogs;
-        juce::Array<bool> answers;
-    };
-
-    mirvak::ConfirmDialogComponent dialog ("Replace the preset?", "cancel", "ok");
-    dialog.setSize (300, 120);
-    Recorder one, two;
-    dialog.addListener (&one);
-    dialog.addListener (&two);
-
-    dialog.getFirstButton().triggerClick();
-    messagepump::drain();
-    dialog.getSecondButton().triggerClick();
-    messagepump::drain();
-
-    for (auto* r : { &one, &two })
-    {
-        EXPECT_EQ (r->answers, juce::Array<bool> ({ true, false }));
-        EXPECT_EQ (r->dialogs, juce::Array<mirvak::ConfirmDialogComponent*> ({ &dialog, &dialog }));
-    }
-
-    // The default layout: both buttons on one row below the question, "cancel" on the left.
-    EXPECT_EQ (dialog.getFirstButton().getY(), dialog.getSecondButton().getY());
-    EXPECT_EQ (dialog.getSecondButton().getX(), dialog.getFirstButton().getRight() + 20);
-    dialog.removeListener (&one);
-    dialog.removeListener (&two);
-}
-
-TEST (AboutComponent, TheLinkTakesOnlyPlainWebAddresses)
-{
-    JuceAssertionCatcher assertions;
-
-    // JUCE hands addresses to "/bin/sh -c" inside double quotes on Linux.
-    struct Case
-    {
-        const char* url;
-        bool taken;
-    };
-    const Case cases[] = {
-        { "https://plugins.pelmor.audio/grolt?from=about&v=1", true },
-        { "http://example.org/", true },
-        { "https://x.org/$(touch /tmp/owned)", false },
-        { "https://x.org/`id`", false },
-        { "https://x.org/\"; id; \"", false },
-        { "https://x.org/a b", false },
-        { "file:///etc/passwd", false },
-        { "javascript:alert(1)", false },
-        { "", false },
-    };
-
-    mirvak::AboutComponent about;
-
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (about.setLink ("link", c.url), c.taken) << c.url;
-        EXPECT_EQ (about.getLinkButton().getURL().toString (true) == juce::URL (c.url).toString (true), c.taken) << c.url;
-        about.setLink ("", "https://reset.example.org");
-    }
-}
-
-TEST (LayoutMethods, EveryChildGoesWhereTheLookAndFeelPutsIt)
-{
-    JuceAssertionCatcher assertions;
-
-    // Places no two children share, so a child given another's place, or left out, shows.
-    static const auto place = [] (int i) { return juce::Rectangle<int> (3 + 7 * i, 5 + 11 * i, 20 + i, 10 + 2 * i); };
-
-    // The framework's look and feel, for its colours, with the windows' layouts replaced.
-    struct Placing : mirvak::MirvakLookAndFeel
-    {
-        mirvak::ConfirmDialogComponent::Layout layoutConfirmDialog (mirvak::ConfirmDialogComponent&) override
-        {
-            return { place (0), place (1), place (2) };
-        }
-
-        mirvak::AboutComponent::Layout layoutAbout (mirvak::AboutComponent&) override
-        {
-            return { place (0), place (1), place (2), place (3), place (4) };
-        }
-    } placing;
-
-    auto childBounds = [] (const juce::Component& c)
-    {
-        std::vector<juce::Rectangle<int>> bounds;
-
-        for (auto* child : c.getChildren())
-            bounds.push_back (child->getBounds());
-
-        std::sort (bounds.begin(), bounds.end(), [] (auto a, auto b) { return a.getX() < b.getX(); });
-        return bounds;
-    };
-    auto places = [] (int n)
-    {
-        std::vector<juce::Rectangle<int>> bounds;
-
-        for (int i = 0; i < n; ++i)
-            bounds.push_back (place (i));
-
-        return bounds;
-    };
-
-    mirvak::ConfirmDialogComponent dialog ("Replace the preset?", "cancel", "ok");
-    mirvak::AboutComponent about;
-
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &dialog, &about })
-    {
-        c->setLookAndFeel (&placing);
-        c->setSize (400, 300);
-    }
-
-    EXPECT_EQ (childBounds (dialog), places (3));
-    EXPECT_EQ (dialog.getFirstButton().getBounds(), place (1));
-    EXPECT_EQ (dialog.getSecondButton().getBounds(), place (2));
-
-    EXPECT_EQ (childBounds (about), places (5));
-    EXPECT_EQ (about.getMakerButton().getBounds(), place (1));
-    EXPECT_EQ (about.getFacebookButton().getBounds(), place (2));
-    EXPECT_EQ (about.getTwitterButton().getBounds(), place (3));
-    EXPECT_EQ (about.getLinkButton().getBounds(), place (4));
-
-    // The default layout leaves the link where it is: only a look and feel that shows it places it.
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &dialog, &about })
-        c->setLookAndFeel (nullptr);
-
-    about.setSize (420, 300);
-    EXPECT_EQ (about.getLinkButton().getBounds(), place (4));
-    EXPECT_NE (about.getMakerButton().getBounds(), place (1));
 }
