@@ -15,6 +15,9 @@ GroltProcessor::GroltProcessor (SettingsAccess settingsAccess) : PluginProcessor
     dryWet = std::make_unique<mirvak::DryWetProcessor> (params, minimumDb, maximumDb);
     parameters = std::make_unique<GroltParameters> (params);
 
+    for (size_t i = 0; i < oversampledChains.size(); ++i)
+        oversampledChains[i] = std::make_unique<GroltOversampledChain> (factorFor ((int) i + 1));
+
     dspUnits = { &modulation.getLfo(), &driveStage, &bitCrusher, &rateReducer, &filters.getSwitchableFilter(),
                  dryWet.get() };
 
@@ -73,6 +76,11 @@ void GroltProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
         modulation.setSampleRate (newRate);
     }
 
+    for (auto& chain : oversampledChains)
+        chain->prepare (currentSampleRate, preparedBlockSize);
+
+    dryDelay.prepare (chainChannels, getLatencyFor (x8));
+
     // Every unit, every time: a unit prepared only when the rate changes would keep buffers
     // sized for an earlier, smaller block. Preparing a ladder clears its state, which the reset
     // below does anyway.
@@ -84,6 +92,86 @@ void GroltProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     hasPreviousPosition = false;
     resetAfterJump();
+
+    // A new start runs the wanted mode at once, nothing to fade.
+    readQualityPreferences();
+    runningQuality = getTargetQuality();
+    switchPhase = SwitchPhase::steady;
+    switchGain = 1.0f;
+    switchStep = 1.0f / (float) std::max (1, juce::roundToInt (0.005 * currentSampleRate));
+    dryDelay.reset();
+    updateLatency();
+}
+
+//==============================================================================
+juce::String GroltProcessor::qualityName (int quality)
+{
+    switch (quality)
+    {
+        case x2: return "2x";
+        case x4: return "4x";
+        case x8: return "8x";
+        case asLive: return "live";
+        default: return "standard";
+    }
+}
+
+int GroltProcessor::qualityFromName (const juce::String& name, int fallback) noexcept
+{
+    for (int q = asLive; q < numQualities; ++q)
+        if (name.trim().equalsIgnoreCase (qualityName (q)))
+            return q;
+
+    return fallback;
+}
+
+int GroltProcessor::getTargetQuality() const noexcept
+{
+    const int render = renderQuality.load();
+    return isNonRealtime() && render != asLive ? render : liveQuality.load();
+}
+
+int GroltProcessor::getLatencyFor (int quality) const noexcept
+{
+    return quality > standard && quality < numQualities ? oversampledChains[(size_t) quality - 1]->getLatency() : 0;
+}
+
+void GroltProcessor::updateLatency()
+{
+    setLatencySamples (getLatencyFor (getTargetQuality()));
+}
+
+void GroltProcessor::setQuality (int quality)
+{
+    quality = juce::jlimit ((int) standard, numQualities - 1, quality);
+    getPreferencesManager().setValue (qualityKey, qualityName (quality));
+    liveQuality = quality;
+    updateLatency();
+}
+
+void GroltProcessor::setRenderQuality (int quality)
+{
+    quality = juce::jlimit ((int) asLive, numQualities - 1, quality);
+    getPreferencesManager().setValue (renderQualityKey, qualityName (quality));
+    renderQuality = quality;
+    updateLatency();
+}
+
+void GroltProcessor::readQualityPreferences()
+{
+    auto& prefs = getPreferencesManager();
+    const int live = qualityFromName (prefs.getValue (qualityKey), standard);
+    liveQuality = live == asLive ? (int) standard : live;
+    renderQuality = qualityFromName (prefs.getValue (renderQualityKey), asLive);
+}
+
+void GroltProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    PluginProcessor::setStateInformation (data, sizeInBytes);
+
+    // A session reopens in its mode; a preset chunk carries no preferences and leaves it.
+    readQualityPreferences();
+    updateLatency();
 }
 
 void GroltProcessor::resetAfterJump() noexcept
@@ -146,26 +234,101 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (inputs > 1)
         dryBuffer.copyFrom (1, 0, buffer, 1, 0, numSamples);
 
-    const auto& cache = parameters->getCache();
+    if (switchPhase == SwitchPhase::steady && getTargetQuality() != runningQuality)
+        switchPhase = SwitchPhase::fadingOut;
 
-    if (cache.anyModulation())
+    dryDelay.process (dryBuffer.getArrayOfWritePointers(), dryBuffer.getNumChannels(), numSamples,
+                      getLatencyFor (runningQuality));
+
+    const auto& cache = parameters->getCache();
+    const bool modulated = cache.anyModulation();
+
+    if (modulated)
         modulation.compute (cache.lfoMode.load (std::memory_order_relaxed), numSamples);
 
     const float* lfoSignal = modulation.getSignal();
-    auto modulated = [lfoSignal] (const std::atomic<float>& depth)
+    auto modulatedBy = [lfoSignal] (const std::atomic<float>& depth)
     { return mirvak::Modulation { depth.load (std::memory_order_relaxed), lfoSignal }; };
 
-    driveStage.process (data, outputs, numSamples, cache.drive.load (std::memory_order_relaxed),
-                        modulated (cache.driveModDepth));
-    bitCrusher.process (data, outputs, numSamples, cache.crush.load (std::memory_order_relaxed),
-                        modulated (cache.crushModDepth));
-    rateReducer.process (data, outputs, numSamples, cache.downsamp.load (std::memory_order_relaxed),
-                         modulated (cache.downsampModDepth));
-    filters.process (data, outputs, numSamples, cache, lfoSignal);
+    if (runningQuality == standard)
+    {
+        driveStage.process (data, outputs, numSamples, cache.drive.load (std::memory_order_relaxed),
+                            modulatedBy (cache.driveModDepth));
+        bitCrusher.process (data, outputs, numSamples, cache.crush.load (std::memory_order_relaxed),
+                            modulatedBy (cache.crushModDepth));
+        rateReducer.process (data, outputs, numSamples, cache.downsamp.load (std::memory_order_relaxed),
+                             modulatedBy (cache.downsampModDepth));
+        filters.process (data, outputs, numSamples, cache, lfoSignal);
+    }
+    else
+    {
+        // The filter's smoothers move at the host rate; the chain takes their values inside.
+        const auto controls = filters.computeControls (cache, lfoSignal, numSamples);
+        oversampledChains[(size_t) runningQuality - 1]->process (data, outputs, numSamples, cache, lfoSignal,
+                                                                modulated, controls);
+    }
 
-    dryWet->process (data, std::min (numOutputChannels, buffer.getNumChannels()), numSamples,
-                     dryBuffer.getArrayOfWritePointers(), dryBuffer.getNumChannels(),
+    const int mixChannels = std::min (numOutputChannels, buffer.getNumChannels());
+    dryWet->process (data, mixChannels, numSamples, dryBuffer.getArrayOfWritePointers(), dryBuffer.getNumChannels(),
                      numInputChannels != numOutputChannels);
+
+    if (switchPhase != SwitchPhase::steady)
+        applySwitchFade (buffer, mixChannels, numSamples);
+}
+
+void GroltProcessor::applySwitchFade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        switch (switchPhase)
+        {
+            case SwitchPhase::fadingOut:
+                switchGain = std::max (0.0f, switchGain - switchStep);
+
+                if (switchGain <= 0.0f)
+                    switchPhase = SwitchPhase::switching;
+                break;
+
+            case SwitchPhase::holding:
+                if (--holdRemaining <= 0)
+                    switchPhase = SwitchPhase::fadingIn;
+                break;
+
+            case SwitchPhase::fadingIn:
+                switchGain = std::min (1.0f, switchGain + switchStep);
+
+                if (switchGain >= 1.0f)
+                    switchPhase = SwitchPhase::steady;
+                break;
+
+            case SwitchPhase::switching:
+            case SwitchPhase::steady:
+                break;
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.getWritePointer (ch)[i] *= switchGain;
+    }
+
+    if (switchPhase == SwitchPhase::switching)
+    {
+        // Silent now: the new mode starts from a clean state and stays silent until its output
+        // has come through its latency (the rest of this block counts as silence too).
+        runningQuality = getTargetQuality();
+
+        if (runningQuality == standard)
+        {
+            filters.reset();
+            rateReducer.reset();
+        }
+        else
+        {
+            oversampledChains[(size_t) runningQuality - 1]->reset();
+        }
+
+        holdRemaining = getLatencyFor (runningQuality);
+        switchPhase = holdRemaining > 0 ? SwitchPhase::holding : SwitchPhase::fadingIn;
+    }
 }
 
 juce::AudioProcessorEditor* GroltProcessor::createPluginEditor()

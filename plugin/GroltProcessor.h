@@ -2,9 +2,11 @@
 
 #include "BitCrusher.h"
 #include "DriveStage.h"
+#include "GroltDryDelay.h"
 #include "GroltFilterSection.h"
 #include "GroltLocalisedStringsManager.h"
 #include "GroltModulation.h"
+#include "GroltOversampledChain.h"
 #include "GroltParameters.h"
 #include "RateReducer.h"
 
@@ -43,6 +45,42 @@ public:
     LfoClock& getLfoClock() noexcept { return modulation.getClock(); }
     GroltLocalisedStringsManager& getLocalisedStringsManager() noexcept { return *localisation; }
 
+    /** The quality modes: the chain at the host rate, or its drive, crush, downsample and filter
+        at 2, 4 or 8 times the rate. */
+    enum Quality
+    {
+        standard = 0,
+        x2,
+        x4,
+        x8,
+        numQualities,
+        asLive = -1 // the offline-render choice that keeps the live one
+    };
+
+    /** The instance preferences' keys and the values they are stored as. */
+    static constexpr const char* qualityKey = "quality";
+    static constexpr const char* renderQualityKey = "renderQuality";
+    static juce::String qualityName (int quality);
+    static int qualityFromName (const juce::String& name, int fallback) noexcept;
+    static int factorFor (int quality) noexcept { return quality > standard ? 1 << quality : 1; }
+
+    /** The live mode and the offline-render mode (asLive or a mode), kept in the instance
+        preferences. Message thread: the mode switches under audio with the output faded, and the
+        host hears of the new latency. */
+    void setQuality (int quality);
+    void setRenderQuality (int quality);
+    int getQuality() const noexcept { return liveQuality.load(); }
+    int getRenderQuality() const noexcept { return renderQuality.load(); }
+
+    /** The mode the chain runs in or is switching to: the render mode while the host renders
+        offline, unless that is asLive. */
+    int getTargetQuality() const noexcept;
+
+    /** The latency of a mode at the prepared rate (0 for Standard, or before prepareToPlay). */
+    int getLatencyFor (int quality) const noexcept;
+
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
     double getSampleRate() const noexcept { return currentSampleRate; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
@@ -65,6 +103,9 @@ public:
 
 private:
     void growScratchBuffers (int numSamples);
+    void readQualityPreferences();
+    void updateLatency();
+    void applySwitchFade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void resetAfterJump() noexcept;
     void checkTransportJump() noexcept;
 
@@ -86,6 +127,27 @@ private:
     BitCrusher bitCrusher;
     RateReducer rateReducer;
     GroltFilterSection filters;
+
+    // The oversampled modes' chains (2x, 4x, 8x), all prepared in prepareToPlay so that a switch
+    // allocates nothing; the dry signal is delayed by the running one's latency.
+    std::array<std::unique_ptr<GroltOversampledChain>, numQualities - 1> oversampledChains;
+    GroltDryDelay dryDelay;
+    std::atomic<int> liveQuality { standard }, renderQuality { asLive };
+
+    // Audio thread: the mode the chain runs in, and the fade around a switch (out, the switch,
+    // silence while the new mode's latency fills, back in).
+    enum class SwitchPhase
+    {
+        steady,
+        fadingOut,
+        switching,
+        holding,
+        fadingIn
+    };
+    int runningQuality = standard;
+    SwitchPhase switchPhase = SwitchPhase::steady;
+    float switchGain = 1.0f, switchStep = 1.0f / 256.0f;
+    int holdRemaining = 0;
 
     // Filled in the constructor as the units are made, so prepareToPlay cannot miss one.
     std::vector<mirvak::DspUnit*> dspUnits;
