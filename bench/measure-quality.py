@@ -78,13 +78,17 @@ def impulse_response(quality, rate, settings, length=1 << 16, amplitude=1e-3):
 
 
 def lowpass_cents(quality, rate, cutoff):
+    """The -3 dB point against the analog four-pole ladder's at resonance 0, whose four equal poles
+    at the knob put it at knob * sqrt(2^(1/4) - 1); the level is taken against the prototype's at
+    200 Hz, where the oversampled modes' DC blocker no longer counts."""
     h, df = impulse_response(quality, rate, WET_ONLY + ["lowpassFreq=%g" % cutoff, "lowpassRes=0"])
     mag = 20 * np.log10(np.abs(h) + 1e-30)
-    mag -= mag[1]
-    k = np.argmax(mag < -3.0)
+    start = int(200 / df)
+    mag -= mag[start] + 40 * np.log10(1 + (start * df / cutoff) ** 2)
+    k = start + np.argmax(mag[start:] < -3.0)
     # linear between the bins around the crossing
     f = (k - 1 + (mag[k - 1] + 3.0) / (mag[k - 1] - mag[k])) * df
-    return 1200 * np.log2(f / cutoff)
+    return 1200 * np.log2(f / (cutoff * np.sqrt(2 ** 0.25 - 1)))
 
 
 def flatness(quality, rate=48000):
@@ -102,6 +106,21 @@ def dc_dbfs(quality, drive, rate=48000):
     return 20 * np.log10(abs(y[2 * rate:].mean()) + 1e-20)
 
 
+def standard_vs(quality, low, rate=48000):
+    """Near-linear settings (drive, crush, downsamp 0, low-pass at 1 kHz, resonance 0.5): the
+    difference from Standard from `low` Hz to 15 kHz, as a level relative to Standard's output (dB).
+    Below a few hundred Hz the oversampled modes' DC blocker makes a difference of its own."""
+    rng = np.random.default_rng(5)
+    x = 0.25 * rng.standard_normal(3 * rate)
+    settings = WET_ONLY + ["lowpassFreq=1000", "lowpassRes=0.5"]
+    a = render(x, rate, "standard", settings)[rate:]
+    b = render(x, rate, quality, settings)[rate:]
+    fa, fb = np.fft.rfft(a), np.fft.rfft(b)
+    f = np.arange(len(fa)) * rate / len(a)
+    band = (f >= low) & (f < 15000)
+    return 10 * np.log10(np.sum(np.abs(fb[band] - fa[band]) ** 2) / np.sum(np.abs(fa[band]) ** 2))
+
+
 def main():
     quick = "--quick" in sys.argv
     print("aliasing, 48 kHz, -6 dBFS, filter bypassed, dry off (dBc)")
@@ -110,7 +129,7 @@ def main():
     for freq, drive in cases:
         print("  %-14s" % ("%d / %d" % (freq, drive)) + "".join("%10.1f" % aliasing_dbc(m, freq, drive) for m in MODES))
 
-    print("low-pass -3 dB point against the knob (cents), resonance 0")
+    print("low-pass -3 dB point against the analog ladder's (cents), resonance 0")
     for rate in (44100, 48000):
         for cutoff in (1000, 5000, 10000, 15000):
             print("  %6d Hz, %5d Hz:" % (rate, cutoff) + "".join("%10.1f" % lowpass_cents(m, rate, cutoff) for m in MODES))
@@ -119,6 +138,11 @@ def main():
     for m in MODES:
         lo, hi = flatness(m)
         print("  %-9s %+.3f / %+.3f" % (m, lo, hi))
+
+    print("difference from Standard, near-linear settings, up to 15 kHz (dB)")
+    print("  %-12s" % "from" + "".join("%10s" % m for m in MODES[1:]))
+    for low in (20, 200, 1000):
+        print("  %-12s" % ("%d Hz" % low) + "".join("%10.1f" % standard_vs(m, low) for m in MODES[1:]))
 
     print("DC of 0.5 sin wt + 0.3 cos 2wt (dBFS)")
     for drive in (50, 100):
