@@ -61,8 +61,10 @@ WET_ONLY = ["dry=-48", "wet=0"]
 
 
 def aliasing_dbc(quality, freq, drive, rate=48000):
+    # Half a second to settle before the analysed second and half a second after it: the
+    # linear-phase stages look ahead by their latency, so the end of the file must stay out.
     n = rate
-    t = np.arange(rate // 2 + n) / rate
+    t = np.arange(rate // 2 + n + rate // 2) / rate
     y = render(0.5 * np.sin(2 * np.pi * freq * t), rate, quality, WET_ONLY + ["bypassFilter=1", "drive=%g" % drive])
     spectrum = np.abs(np.fft.rfft(y[rate // 2:rate // 2 + n])) ** 2
     harmonic = np.zeros(len(spectrum), bool)
@@ -100,10 +102,10 @@ def flatness(quality, rate=48000):
 
 
 def dc_dbfs(quality, drive, rate=48000):
-    t = np.arange(3 * rate) / rate
+    t = np.arange(4 * rate) / rate
     w = 2 * np.pi * 101
     y = render(0.5 * np.sin(w * t) + 0.3 * np.cos(2 * w * t), rate, quality, WET_ONLY + ["bypassFilter=1", "drive=%g" % drive])
-    return 20 * np.log10(abs(y[2 * rate:].mean()) + 1e-20)
+    return 20 * np.log10(abs(y[2 * rate:3 * rate].mean()) + 1e-20)
 
 
 def standard_vs(quality, low, rate=48000):
@@ -113,8 +115,8 @@ def standard_vs(quality, low, rate=48000):
     rng = np.random.default_rng(5)
     x = 0.25 * rng.standard_normal(3 * rate)
     settings = WET_ONLY + ["lowpassFreq=1000", "lowpassRes=0.5"]
-    a = render(x, rate, "standard", settings)[rate:]
-    b = render(x, rate, quality, settings)[rate:]
+    a = render(x, rate, "standard", settings)[rate:2 * rate]
+    b = render(x, rate, quality, settings)[rate:2 * rate]
     fa, fb = np.fft.rfft(a), np.fft.rfft(b)
     f = np.arange(len(fa)) * rate / len(a)
     band = (f >= low) & (f < 15000)

@@ -2,9 +2,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** Delays the dry signal by the wet chain's latency, so that mixing the two never comb-filters.
-    It takes every block whatever the delay, so a new delay reads what was really played before it
-    instead of silence. The ring is sized in prepare() for the longest delay; delays beyond it are
+/** A whole-sample delay: it holds the dry signal back by the wet chain's latency, so that mixing
+    the two never comb-filters (and tops the oversampled chain's own delay up to whole host
+    samples). It takes every block whatever the delay, so a new delay reads what was really played
+    before it instead of silence. The ring is sized in prepare() for the longest delay; delays beyond it are
     clamped.
 */
 class GroltDryDelay

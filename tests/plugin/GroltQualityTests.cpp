@@ -109,11 +109,12 @@ TEST (GroltQuality, TheModeTravelsInTheHostStateButNotInPresets)
     const int latency4x = a.getLatencySamples();
     ASSERT_GT (latency4x, 0);
 
-    juce::MemoryBlock session, preset;
+    juce::MemoryBlock session, unknownMode;
     a.getStateInformation (session);
 
     a.setQuality (GroltProcessor::standard);
-    a.getPresetChunk (preset);
+    juce::MemoryBlock presetChunk;
+    a.getPresetChunk (presetChunk);
 
     // A session saved with 4x reopens in 4x, latency and all.
     GroltProcessor b;
@@ -124,8 +125,19 @@ TEST (GroltQuality, TheModeTravelsInTheHostStateButNotInPresets)
     b.prepareToPlay (rate, blockSize);
     EXPECT_EQ (b.getLatencySamples(), latency4x);
 
+    // A mode this version does not know (a newer one's, a damaged state) falls back to Standard.
+    GroltProcessor c;
+    c.initialise();
+    c.getPreferencesManager().setValue (GroltProcessor::qualityKey, "16x");
+    c.getPreferencesManager().setValue (GroltProcessor::renderQualityKey, "");
+    c.getStateInformation (unknownMode);
+    c.setQuality (GroltProcessor::x2);
+    c.setStateInformation (unknownMode.getData(), (int) unknownMode.getSize());
+    EXPECT_EQ (c.getQuality(), GroltProcessor::standard);
+    EXPECT_EQ (c.getRenderQuality(), GroltProcessor::asLive);
+
     // A preset, made while the other instance ran in Standard, leaves the mode alone.
-    b.setStateInformation (preset.getData(), (int) preset.getSize());
+    b.setStateInformation (presetChunk.getData(), (int) presetChunk.getSize());
     EXPECT_EQ (b.getQuality(), GroltProcessor::x4);
     EXPECT_EQ (b.getLatencySamples(), latency4x);
 }
