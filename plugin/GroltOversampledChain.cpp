@@ -22,15 +22,16 @@ GroltOversampledChain::GroltOversampledChain (int factorToUse)
 {
     // Linear-phase half-band FIR stages, so that a delayed dry signal lines up with the wet one at
     // every frequency. The first stage, next to the host rate, is the sharp one: its decimator
-    // passes 22.6 kHz at 48 kHz and stops from 25.4 kHz, where the drive's harmonics would fold
-    // back into the audio band; the later stages only keep the audio band and remove what would
-    // fold into it, so a wide transition does.
+    // passes 23.0 kHz at 48 kHz and stops from 24.96 kHz, so that even the harmonics just above
+    // the host's Nyquist (the fifth of a 5 kHz tone) are gone before they fold back; that
+    // transition sets most of the latency. The later stages only keep the audio band and remove
+    // what would fold into it, so a wide transition does.
     using Stages = juce::dsp::Oversampling<float>;
 
     for (int stage = 0; stage < log2Of (factorToUse); ++stage)
     {
         if (stage == 0)
-            oversampling.addOversamplingStage (Stages::filterHalfBandFIREquiripple, 0.06f, -90.0f, 0.03f, -110.0f);
+            oversampling.addOversamplingStage (Stages::filterHalfBandFIREquiripple, 0.06f, -90.0f, 0.02f, -110.0f);
         else
             oversampling.addOversamplingStage (Stages::filterHalfBandFIREquiripple, 0.25f, -100.0f, 0.25f, -110.0f);
     }
