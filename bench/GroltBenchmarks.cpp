@@ -131,6 +131,46 @@ BENCHMARK (BM_ProcessBlock)
     ->ArgsProduct ({ { 0, 1, 3 }, { 48000 }, { 32, 64, 512, 4096 } })
     ->ArgNames ({ "setting", "rate", "block" });
 
+// The quality modes beside Standard in one run, 48 kHz, 512-sample blocks: args = setting, mode
+// (0 Standard, 1 2x, 2 4x, 3 8x). The latency of each mode is reported as a counter too.
+static void BM_QualityMode (benchmark::State& state)
+{
+    const int settingIndex = (int) state.range (0);
+    const int quality = (int) state.range (1);
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+
+    GroltProcessor p;
+    p.initialise();
+    for (const auto& [id, v] : setting (settingIndex))
+        p.getParamById (id)->setValue (v, mirvak::ChangeSource::Restore, nullptr);
+    p.setQuality (quality);
+    p.prepareToPlay (rate, block);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    FreshInput input (block);
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < 64; ++i) // settle the ramps
+    {
+        input.next (buffer);
+        p.processBlock (buffer, midi);
+    }
+
+    for (auto _ : state)
+    {
+        input.next (buffer);
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetLabel ((juce::String (settingName (settingIndex)) + " " + GroltProcessor::qualityName (quality)).toStdString());
+    state.counters["latency"] = p.getLatencySamples();
+    report (state, rate, block);
+}
+
+BENCHMARK (BM_QualityMode)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1, 2, 3 } })->ArgNames ({ "setting", "mode" });
+
 // Stages on their own at 48 kHz, 512-sample blocks; arg 1 = modulated path.
 static void BM_Drive (benchmark::State& state)
 {

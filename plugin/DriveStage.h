@@ -15,6 +15,13 @@
 class DriveStage : public mirvak::DspUnit
 {
 public:
+    /** smoothingSteps: the gains' ramp in samples (a stage at N times the host rate takes N times
+        the host rate's 256, so that its gains move as fast). */
+    explicit DriveStage (int smoothingSteps = 256) noexcept
+        : preGain (smoothingSteps, 1.0f), dryGain (smoothingSteps, 1.0f), wetGain (smoothingSteps, 1.0f)
+    {
+    }
+
     /** Sizes the scratch for blocks up to maximumBlockSize on numChannels; the rate plays no part. */
     void prepare (double sampleRate, int maximumBlockSize, int numChannels) override;
     void reset() override {}
@@ -37,7 +44,7 @@ private:
                            const float* lfo) noexcept;
     void updateTargets (float d) noexcept;
 
-    mirvak::GainSmoother preGain { 256, 1.0f }, dryGain { 256, 1.0f }, wetGain { 256, 1.0f };
+    mirvak::GainSmoother preGain, dryGain, wetGain;
     int capacity = 0;
     juce::AudioBuffer<float> scratch;
     juce::AudioBuffer<float> gains; // per-sample pre, dry and wet factors of the modulated path

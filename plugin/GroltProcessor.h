@@ -2,21 +2,15 @@
 
 #include "BitCrusher.h"
 #include "DriveStage.h"
-#include "GroltHiPassFilter.h"
+#include "GroltDryDelay.h"
+#include "GroltFilterSection.h"
 #include "GroltLocalisedStringsManager.h"
-#include "GroltLowPassFilter.h"
-#include "Lfo.h"
-#include "LfoClock.h"
-#include "LfoSmoother.h"
+#include "GroltModulation.h"
+#include "GroltOversampledChain.h"
+#include "GroltParameters.h"
 #include "RateReducer.h"
 
-#include "framework/dsp/LinearSmoother.h"
-#include "framework/dsp/SwitchableFilter.h"
-
 #include "framework/dsp/DryWetProcessor.h"
-#include "framework/params/ParamBool.h"
-#include "framework/params/ParamFloat.h"
-#include "framework/params/ParamInt.h"
 #include "framework/processor/PluginProcessor.h"
 
 #include <array>
@@ -26,9 +20,9 @@
 
 /** The effect: drive, crush, downsample, a switchable resonant filter, an LFO and the dry/wet mix.
 
-    It creates the 23 parameters in host order (the dry/wet processor's five first), keeps the
-    values the audio thread reads in atomics written by onParamChanged, and ties the three LFO timing
-    parameters to the tempo clock so that switching between free and synced keeps the LFO's speed.
+    It puts the chain together: the parameters and their cache (GroltParameters), the LFO and its
+    clock (GroltModulation), the drive, crush and downsample stages, the filter section
+    (GroltFilterSection) and the dry/wet mix; and it resets the chain's state on transport jumps.
 */
 class GroltProcessor : public mirvak::PluginProcessor
 {
@@ -44,107 +38,116 @@ public:
     juce::AudioProcessorEditor* createPluginEditor() override;
     void onParamChanged (mirvak::Param* param, double value, double normalisedValue, int source) override;
 
-    /** What the audio thread reads, as onParamChanged last wrote it. */
-    struct Cache
+    using Cache = GroltParameters::Cache;
+
+    const Cache& getCache() const noexcept { return parameters->getCache(); }
+    const LfoClock& getLfoClock() const noexcept { return modulation.getClock(); }
+    LfoClock& getLfoClock() noexcept { return modulation.getClock(); }
+    GroltLocalisedStringsManager& getLocalisedStringsManager() noexcept { return *localisation; }
+
+    /** The quality modes: the chain at the host rate, or its drive, crush, downsample and filter
+        at 2, 4 or 8 times the rate. */
+    enum Quality
     {
-        std::atomic<float> drive { 0 }, crush { 0 }, downsamp { 0 };
-        std::atomic<float> driveModDepth { 0 }, crushModDepth { 0 }, downsampModDepth { 0 };
-        std::atomic<float> filterFreqModDepth { 0 }, filterResModDepth { 0 };
-        std::atomic<int> filterType { 0 };
-        std::atomic<float> lowpassFreq { 8000 }, hipassFreq { 20 };
-        std::atomic<float> lowpassRes { 0 }, hipassRes { 0 };
-        std::atomic<bool> filterActive { true };
-        std::atomic<int> lfoMode { 0 };
+        standard = 0,
+        x2,
+        x4,
+        x8,
+        numQualities,
+        asLive = -1 // the offline-render choice that keeps the live one
     };
 
-    const Cache& getCache() const noexcept { return cache; }
-    const LfoClock& getLfoClock() const noexcept { return lfoClock; }
-    LfoClock& getLfoClock() noexcept { return lfoClock; }
-    const mirvak::DryWetProcessor& getDryWetProcessor() const noexcept { return *dryWet; }
-    GroltLocalisedStringsManager& getLocalisedStringsManager() noexcept { return *localisation; }
+    /** The instance preferences' keys and the values they are stored as. */
+    static constexpr const char* qualityKey = "quality";
+    static constexpr const char* renderQualityKey = "renderQuality";
+    static juce::String qualityName (int quality);
+    static int qualityFromName (const juce::String& name, int fallback) noexcept;
+    static int factorFor (int quality) noexcept { return quality > standard ? 1 << quality : 1; }
+
+    /** The live mode and the offline-render mode (asLive or a mode), kept in the instance
+        preferences. Message thread: the mode switches under audio with the output faded, and the
+        host hears of the new latency. */
+    void setQuality (int quality);
+    void setRenderQuality (int quality);
+    int getQuality() const noexcept { return liveQuality.load(); }
+    int getRenderQuality() const noexcept { return renderQuality.load(); }
+
+    /** The mode the chain runs in or is switching to: the render mode while the host renders
+        offline, unless that is asLive. */
+    int getTargetQuality() const noexcept;
+
+    /** The latency of a mode at the prepared rate (0 for Standard, or before prepareToPlay). */
+    int getLatencyFor (int quality) const noexcept;
+
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     double getSampleRate() const noexcept { return currentSampleRate; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
     /** The LFO mode of an "lfoWaveform" value: 0, 1, 2 keep their number, 3 ("rand") is mode 4. */
-    static int lfoModeForWaveform (double waveformValue) noexcept;
+    static int lfoModeForWaveform (double waveformValue) noexcept
+    {
+        return GroltParameters::lfoModeForWaveform (waveformValue);
+    }
 
     /** The LFO signal of the last block that computed one (0..1 per sample). */
-    const float* getLfoSignal() const noexcept { return lfoBuffer.getReadPointer (0); }
-    const Lfo& getLfo() const noexcept { return lfo; }
+    const float* getLfoSignal() const noexcept { return modulation.getSignal(); }
+    const Lfo& getLfo() const noexcept { return modulation.getLfo(); }
 
     /** Makes the random LFO's steps repeat from run to run (in a host each instance has steps of
         its own): for offline renders, on the message thread before prepareToPlay. */
-    void seedRandomLfo (juce::int64 seed) noexcept { lfo.getRandom().setSeed (seed); }
-    const mirvak::SwitchableFilter& getSwitchableFilter() const noexcept { return switchableFilter; }
-    const GroltLowPassFilter& getLowPassFilter() const noexcept { return *lowPassFilter; }
-    const GroltHiPassFilter& getHiPassFilter() const noexcept { return *hiPassFilter; }
-    const BitCrusher& getBitCrusher() const noexcept { return bitCrusher; }
+    void seedRandomLfo (juce::int64 seed) noexcept { modulation.getLfo().getRandom().setSeed (seed); }
 
     /** Counts the transport jumps that reset the DSP (for tests and diagnostics). */
     int getTransportJumpCount() const noexcept { return transportJumps; }
 
-    /** Every DSP unit of the chain, in signal order: prepareToPlay prepares each of them. */
-    const std::vector<mirvak::DspUnit*>& getDspUnits() const noexcept { return dspUnits; }
-
 private:
     void growScratchBuffers (int numSamples);
+    void readQualityPreferences();
+    void updateLatency();
+    void applySwitchFade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void resetAfterJump() noexcept;
     void checkTransportJump() noexcept;
-    bool anyModulation() const noexcept;
-    void computeLfo (int numSamples) noexcept;
-    void processFilters (float* const* channels, int numChannels, int numSamples) noexcept;
 
     /** The chain is stereo: every unit is prepared for two channels. */
     static constexpr int chainChannels = 2;
-
-    template <typename Ladder>
-    void runLadder (Ladder& ladder, float* const* channels, int numChannels, int numSamples, const float* cutoff,
-                    const float* resonance) noexcept;
 
     juce::PluginHostType hostType;
     double currentSampleRate = 0.0;
     int numInputChannels = 2, numOutputChannels = 2;
     int preparedBlockSize = 0;
-    juce::AudioBuffer<float> dryBuffer, lfoBuffer, modBufferA;
+    juce::AudioBuffer<float> dryBuffer;
 
     std::unique_ptr<GroltLocalisedStringsManager> localisation;
     std::unique_ptr<mirvak::DryWetProcessor> dryWet;
+    std::unique_ptr<GroltParameters> parameters;
 
-    mirvak::Param* drive = nullptr;
-    mirvak::Param* driveModDepth = nullptr;
-    mirvak::Param* crush = nullptr;
-    mirvak::Param* crushModDepth = nullptr;
-    mirvak::Param* downsamp = nullptr;
-    mirvak::Param* downsampModDepth = nullptr;
-    mirvak::Param* bypassFilter = nullptr;
-    mirvak::Param* filterType = nullptr;
-    mirvak::Param* lowpassFreq = nullptr;
-    mirvak::Param* lowpassRes = nullptr;
-    mirvak::Param* hipassFreq = nullptr;
-    mirvak::Param* hipassRes = nullptr;
-    mirvak::Param* filterFreqModDepth = nullptr;
-    mirvak::Param* filterResModDepth = nullptr;
-    mirvak::Param* lfoSyncOrFree = nullptr;
-    mirvak::Param* lfoFreeRate = nullptr;
-    mirvak::Param* lfoSyncedPeriod = nullptr;
-    mirvak::Param* lfoWaveform = nullptr;
-
-    Cache cache;
-    LfoClock lfoClock;
-
+    GroltModulation modulation;
     DriveStage driveStage;
     BitCrusher bitCrusher;
     RateReducer rateReducer;
+    GroltFilterSection filters;
 
-    mirvak::SwitchableFilter switchableFilter; // both channels
-    GroltLowPassFilter* lowPassFilter = nullptr;
-    GroltHiPassFilter* hiPassFilter = nullptr;
-    mirvak::LinearSmoother lowpassCutoffSmoother { 128 }, lowpassResonanceSmoother { 128 };
-    mirvak::LinearSmoother hipassCutoffSmoother { 128 }, hipassResonanceSmoother { 128 };
+    // The oversampled modes' chains (2x, 4x, 8x), all prepared in prepareToPlay so that a switch
+    // allocates nothing; the dry signal is delayed by the running one's latency.
+    std::array<std::unique_ptr<GroltOversampledChain>, numQualities - 1> oversampledChains;
+    GroltDryDelay dryDelay;
+    std::atomic<int> liveQuality { standard }, renderQuality { asLive };
 
-    Lfo lfo;
-    LfoSmoother lfoSmoothing;
+    // Audio thread: the mode the chain runs in, and the fade around a switch (out, the switch,
+    // silence while the new mode's latency fills, back in).
+    enum class SwitchPhase
+    {
+        steady,
+        fadingOut,
+        switching,
+        holding,
+        fadingIn
+    };
+    int runningQuality = standard;
+    SwitchPhase switchPhase = SwitchPhase::steady;
+    float switchGain = 1.0f, switchStep = 1.0f / 256.0f;
+    int holdRemaining = 0;
 
     // Filled in the constructor as the units are made, so prepareToPlay cannot miss one.
     std::vector<mirvak::DspUnit*> dspUnits;

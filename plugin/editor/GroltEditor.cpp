@@ -43,7 +43,12 @@ GroltEditor::GroltEditor (GroltProcessor& processorToUse)
     if (auto* tabs = getWindows().getAboutTabs())
     {
         const auto background = tabs->getTabBackgroundColour (0);
-        prefsPanel = new GroltPrefsComp (groltProcessor.getLocalisedStringsManager(), *this);
+        auto* owner = &groltProcessor;
+        GroltPrefsComp::QualityAccess quality { [owner] { return owner->getQuality(); },
+                                                [owner] { return owner->getRenderQuality(); },
+                                                [owner] (int q) { owner->setQuality (q); },
+                                                [owner] (int q) { owner->setRenderQuality (q); } };
+        prefsPanel = new GroltPrefsComp (groltProcessor.getLocalisedStringsManager(), *this, std::move (quality));
         tabs->addTab (TRANS ("Preferences"), background, prefsPanel, true);
         tipsPanel = new mirvak::TipsComponent();
         tabs->addTab (TRANS ("Tips"), background, tipsPanel, true);

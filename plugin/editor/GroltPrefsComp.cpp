@@ -22,8 +22,9 @@ void GroltPrefsComp::SettingComp::resized()
     label.setBounds (b);
 }
 
-GroltPrefsComp::GroltPrefsComp (mirvak::LocalisedStringsManager& stringsToUse, mirvak::EditorContext& editorToUse)
-    : strings (stringsToUse), editor (editorToUse)
+GroltPrefsComp::GroltPrefsComp (mirvak::LocalisedStringsManager& stringsToUse, mirvak::EditorContext& editorToUse,
+                                QualityAccess qualityToUse)
+    : strings (stringsToUse), editor (editorToUse), quality (std::move (qualityToUse))
 {
     // Each language is named in itself, so a user who cannot read the current one finds theirs.
     languageNames = { "English", juce::String (juce::CharPointer_UTF8 ("Espa\xc3\xb1ol")),
@@ -52,6 +53,24 @@ GroltPrefsComp::GroltPrefsComp (mirvak::LocalisedStringsManager& stringsToUse, m
     checkVersionToggle->setToggleState (editor.getCheckVersionOnStartup(), juce::dontSendNotification);
     checkVersionToggle->addListener (this);
 
+    // The quality modes: ids are the mode + 1 (live) and the mode + 2 (render, "as live" first).
+    const juce::StringArray modes { TRANS ("Standard"), "2x", "4x", "8x" };
+    qualityBox.addItemList (modes, 1);
+    renderQualityBox.addItem (TRANS ("As live"), 1);
+    renderQualityBox.addItemList (modes, 2);
+
+    if (quality.getLive && quality.getRender && quality.setLive && quality.setRender)
+    {
+        qualityBox.setSelectedId (quality.getLive() + 1, juce::dontSendNotification);
+        renderQualityBox.setSelectedId (quality.getRender() + 2, juce::dontSendNotification);
+        qualityBox.addListener (this);
+        renderQualityBox.addListener (this);
+        qualityRow = std::make_unique<SettingComp> (TRANS ("Quality") + " :", 0.6f, qualityBox);
+        renderQualityRow = std::make_unique<SettingComp> (TRANS ("Offline render") + " :", 0.6f, renderQualityBox);
+        addAndMakeVisible (*qualityRow);
+        addAndMakeVisible (*renderQualityRow);
+    }
+
     // A build without the update check has nothing to switch.
     if (mirvak::UpdateChecker::isAvailable)
         addAndMakeVisible (*checkVersionToggle);
@@ -62,6 +81,8 @@ GroltPrefsComp::GroltPrefsComp (mirvak::LocalisedStringsManager& stringsToUse, m
 GroltPrefsComp::~GroltPrefsComp()
 {
     languageBox.removeListener (this);
+    qualityBox.removeListener (this);
+    renderQualityBox.removeListener (this);
     checkVersionToggle->removeListener (this);
 }
 
@@ -83,13 +104,22 @@ juce::String GroltPrefsComp::getRestartNotice (const juce::String& code)
 
 void GroltPrefsComp::resized()
 {
-    // Three rows of 20 pixels; the gaps above and between them shrink in a small editor.
+    // Rows of 20 pixels (three, five with the quality modes); the gaps above and between them
+    // shrink in a small editor.
     auto r = getLocalBounds().reduced (4);
-    const int spare = std::max (0, r.getHeight() - 60);
+    const int rows = qualityRow != nullptr ? 5 : 3;
+    const int spare = std::max (0, r.getHeight() - 20 * rows);
     const int topGap = std::min (30, spare / 2);
     r.removeFromTop (topGap);
     languageRow->setBounds (r.removeFromTop (20));
     restartLabel.setBounds (r.removeFromTop (20));
+
+    if (qualityRow != nullptr)
+    {
+        qualityRow->setBounds (r.removeFromTop (20));
+        renderQualityRow->setBounds (r.removeFromTop (20));
+    }
+
     r.removeFromTop (std::min (20, spare - topGap));
     checkVersionToggle->setBounds (r.removeFromTop (20).withTrimmedLeft ((int) ((float) r.getWidth() * 0.1f)));
 }
@@ -102,6 +132,12 @@ void GroltPrefsComp::buttonClicked (juce::Button* button)
 
 void GroltPrefsComp::comboBoxChanged (juce::ComboBox* box)
 {
+    if (box == &qualityBox && qualityBox.getSelectedId() > 0)
+        quality.setLive (qualityBox.getSelectedId() - 1);
+
+    if (box == &renderQualityBox && renderQualityBox.getSelectedId() > 0)
+        quality.setRender (renderQualityBox.getSelectedId() - 2);
+
     if (box != &languageBox)
         return;
 

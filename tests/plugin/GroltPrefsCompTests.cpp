@@ -113,6 +113,26 @@ TEST_F (PrefsFixture, OpensWithTheCurrentLanguageSelected)
     EXPECT_EQ (prefs->getLanguageBox().getText(), juce::String (juce::CharPointer_UTF8 ("Espa\xc3\xb1ol")));
 }
 
+TEST_F (PrefsFixture, TheQualityRowsSetTheInstancesModesAndShowThemWhenReopened)
+{
+    EXPECT_EQ (prefs->getQualityBox().getText(), "Standard");
+    EXPECT_EQ (prefs->getRenderQualityBox().getText(), "As live");
+
+    prefs->getQualityBox().setSelectedId (3, juce::sendNotificationSync);       // 4x
+    prefs->getRenderQualityBox().setSelectedId (5, juce::sendNotificationSync); // 8x
+    EXPECT_EQ (processor.getQuality(), GroltProcessor::x4);
+    EXPECT_EQ (processor.getRenderQuality(), GroltProcessor::x8);
+
+    // In the instance's preferences, not the settings file that every instance shares.
+    EXPECT_EQ (processor.getPreferencesManager().getValue (GroltProcessor::qualityKey), "4x");
+    EXPECT_TRUE (stored (GroltProcessor::qualityKey).isEmpty());
+
+    close();
+    open();
+    EXPECT_EQ (prefs->getQualityBox().getText(), "4x");
+    EXPECT_EQ (prefs->getRenderQualityBox().getText(), "8x");
+}
+
 TEST_F (PrefsFixture, TheUpdateSwitchWritesTheSettingAtOnce)
 {
     auto& toggle = prefs->getCheckVersionToggle();

@@ -131,38 +131,47 @@ TEST (Realtime, ProcessingAllocatesNothingAfterPrepare)
         }
     }
 
-    int counted = 0;
+    // Every quality mode, each switched to while audio runs (the switch itself fades on the
+    // audio thread); the preference is set on this, the message, thread.
+    bool first = true;
 
-    // Runs on its own thread, as a host's audio thread does (host writes made on the message
-    // thread may post a message; that is the message thread's business).
-    std::thread audioThread (
-        [&]
-        {
-            CountScope scope;
-            bool first = true;
+    for (int quality : { GroltProcessor::standard, GroltProcessor::x2, GroltProcessor::x4, GroltProcessor::x8,
+                         GroltProcessor::standard })
+    {
+        p.setQuality (quality);
+        int counted = 0;
 
-            for (const auto& step : writes)
+        // Runs on its own thread, as a host's audio thread does (host writes made on the message
+        // thread may post a message; that is the message thread's business).
+        std::thread audioThread (
+            [&]
             {
-                for (const auto& w : step)
-                    w.host->setValue (w.normalised);
+                CountScope scope;
 
-                for (int block : { 4096, 100, 1, 4096 })
+                for (const auto& step : writes)
                 {
-                    testsignals::fillSine (buffer, 220.0, 48000.0, 0.8f);
-                    juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, block);
-                    p.processBlock (view, first ? midi : noMidi);
-                    first = false;
-                    head.advance (block, 48000.0);
+                    for (const auto& w : step)
+                        w.host->setValue (w.normalised);
+
+                    for (int block : { 4096, 100, 1, 4096 })
+                    {
+                        testsignals::fillSine (buffer, 220.0, 48000.0, 0.8f);
+                        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, block);
+                        p.processBlock (view, first ? midi : noMidi);
+                        first = false;
+                        head.advance (block, 48000.0);
+                    }
+
+                    head.samples += 100000; // a jump
                 }
 
-                head.samples += 100000; // a jump
-            }
+                counted = allocations.load();
+            });
 
-            counted = allocations.load();
-        });
-
-    audioThread.join();
-    EXPECT_EQ (counted, 0);
+        audioThread.join();
+        EXPECT_EQ (counted, 0) << "quality " << quality;
+        EXPECT_EQ (p.getLatencySamples(), p.getLatencyFor (quality));
+    }
 
     // The MIDI did reach the processor: the controller, the learnt one and the program change.
     EXPECT_EQ (p.getMidiMapper().getControllerFor ("crush"), 21);

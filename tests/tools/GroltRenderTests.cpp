@@ -1202,3 +1202,55 @@ TEST (GroltRender, TheRandomLfoDrawsTheSameStepsOnEveryRun)
     EXPECT_GT (renders[0].getSize(), 24000u * 2 * 4);
     EXPECT_EQ (renders[0], renders[1]);
 }
+
+TEST (GroltRender, EachQualityModeRendersInTimeWithItsInputAndKeepsItsLength)
+{
+    TempFolder tmp;
+    const auto in = tmp.file ("in.wav");
+    constexpr int length = 48000;
+    writeWav (in, 2, 48000.0, length);
+
+    auto readLeft = [] (const juce::File& file)
+    {
+        auto reader = openAudio (file);
+        juce::AudioBuffer<float> b (2, reader != nullptr ? (int) reader->lengthInSamples : 0);
+
+        if (reader != nullptr)
+            reader->read (&b, 0, b.getNumSamples(), 0, true, true);
+
+        return b;
+    };
+
+    const auto input = readLeft (in);
+
+    // Dry and wet at 0 dB around a neutral wet chain: twice the input, sample for sample, once
+    // the latency is compensated (a sample off would be 0.014 away), looked at once the DC
+    // blocker of the oversampled modes has settled; the render mode wins over the live one.
+    const std::vector<juce::StringArray> modes = { { "--quality", "standard" },
+                                                   { "--quality", "4x" },
+                                                   { "--quality", "2x", "--render-quality", "8x" } };
+
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE (mode.joinIntoString (" ").toStdString());
+        const auto out = tmp.file ("out.wav");
+        juce::StringArray args { "--force", "--set", "dry=0", "--set", "wet=0", "--set", "bypassFilter=1" };
+        args.addArray (mode);
+        args.addArray ({ in.getFullPathName(), out.getFullPathName() });
+        const auto run = runRender (args);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto output = readLeft (out);
+        ASSERT_EQ (output.getNumSamples(), length);
+        float worst = 0;
+
+        for (int i = length / 2; i < length - 1000; ++i)
+            worst = std::max (worst, std::abs (output.getSample (0, i) - 2.0f * input.getSample (0, i)));
+
+        EXPECT_LT (worst, 0.01f);
+    }
+
+    const auto bad = runRender ({ "--quality", "16x", in.getFullPathName(), tmp.file ("x.wav").getFullPathName() });
+    EXPECT_EQ (bad.exitCode, 2);
+    EXPECT_TRUE (bad.output.contains ("--quality must be standard, 2x, 4x, 8x")) << bad.output;
+}

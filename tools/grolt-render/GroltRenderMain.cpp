@@ -140,6 +140,13 @@ namespace
         if (auto r = renderer.applySettings(); r.failed())
             return r;
 
+        // After the state, whose preferences may hold modes of their own.
+        if (options.quality.isNotEmpty())
+            processor.setQuality (GroltProcessor::qualityFromName (options.quality, GroltProcessor::standard));
+
+        if (options.renderQuality.isNotEmpty())
+            processor.setRenderQuality (GroltProcessor::qualityFromName (options.renderQuality, GroltProcessor::asLive));
+
         if (! options.rendersAudio())
             return renderer.saveOutputs();
 

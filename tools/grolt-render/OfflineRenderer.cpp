@@ -420,9 +420,16 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
         }
     } release { processor };
 
+    // An offline render, as a host's bounce is: the plugin may pick its render settings.
+    processor.setNonRealtime (true);
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
     processor.prepareToPlay (sampleRate, options.blockSize);
 
+    // As a host compensates the plugin's latency: the first `latency` samples out are dropped
+    // and as many more rendered past the input's end (from silence), so the file lines up with
+    // its input and keeps its length.
+    const int latency = std::max (0, processor.getLatencySamples());
+    juce::int64 toSkip = latency;
     const juce::int64 totalSamples = input.getLength();
     juce::AudioBuffer<float> buffer (2, options.blockSize);
     juce::MidiBuffer midi;
@@ -430,12 +437,14 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
     int nextEvent = 0; // the sequence is walked once, block by block
     bool ok = true;
 
-    while (position < totalSamples)
+    while (position < totalSamples + latency)
     {
-        const int n = (int) std::min<juce::int64> (options.blockSize, totalSamples - position);
+        const int n = (int) std::min<juce::int64> (options.blockSize, totalSamples + latency - position);
         buffer.setSize (2, n, false, false, true);
+        const int fromInput = (int) juce::jlimit<juce::int64> (0, n, totalSamples - position);
+        buffer.clear();
 
-        if (! reader->read (&buffer, 0, n, position, true, true))
+        if (fromInput > 0 && ! reader->read (&buffer, 0, fromInput, position, true, true))
         {
             ok = false;
             break;
@@ -459,13 +468,22 @@ CliResult OfflineRenderer::render (const ProgressCallback& progress)
         // What a host's message thread does between blocks: load the preset a program change chose.
         processor.applyPendingProgramChange();
 
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))
-            return CliResult::runtime ("cannot write '" + options.outputPath + "': the disk refused the data");
+        const int skipped = (int) std::min<juce::int64> (toSkip, n);
+        toSkip -= skipped;
+
+        if (skipped < n)
+        {
+            // The writer takes a buffer from its start: a view of the block past the skipped part.
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, skipped, n - skipped);
+
+            if (! writer->writeFromAudioSampleBuffer (view, 0, n - skipped))
+                return CliResult::runtime ("cannot write '" + options.outputPath + "': the disk refused the data");
+        }
 
         position += n;
 
         if (progress)
-            progress ((double) position / (double) totalSamples, (double) totalSamples / sampleRate);
+            progress ((double) std::min (position, totalSamples) / (double) totalSamples, (double) totalSamples / sampleRate);
     }
 
     if (! ok)

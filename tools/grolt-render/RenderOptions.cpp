@@ -72,6 +72,10 @@ juce::String getRenderUsage()
            "  --start-ppq P         musical position of the first sample (default 0)\n"
            "  --stopped             transport reported as not playing (default: playing)\n"
            "  --format f32|s24|s16  output WAV sample format (default f32)\n"
+           "  --quality MODE        standard, 2x, 4x or 8x: the drive, crush, downsamp and filter\n"
+           "                        at that many times the rate (default: the state's, else standard)\n"
+           "  --render-quality MODE the mode for offline renders, which this is: live (the\n"
+           "                        --quality one, the default) or one of the modes above\n"
            "  --force               overwrite existing outputs (only a regular file, or the\n"
            "                        regular file a symbolic link points to)\n"
            "  --quiet               no progress bar\n"
@@ -269,6 +273,22 @@ CliResult parseRenderOptions (const juce::StringArray& args, RenderOptions& opti
 
             if (! parseStrictNumber (value, options.startPpq))
                 return CliResult::usage ("--start-ppq must be a number of quarter notes, got '" + value + "'");
+        }
+        else if (name == "--quality" || name == "--render-quality")
+        {
+            if (! takeValue (value))
+                return missing();
+
+            const bool render = name == "--render-quality";
+            juce::StringArray modes { "standard", "2x", "4x", "8x" };
+
+            if (render)
+                modes.insert (0, "live");
+
+            if (! modes.contains (value))
+                return CliResult::usage (name + " must be " + modes.joinIntoString (", ") + ", got '" + value + "'");
+
+            (render ? options.renderQuality : options.quality) = value;
         }
         else if (name == "--format")
         {

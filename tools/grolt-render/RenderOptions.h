@@ -38,6 +38,7 @@ struct RenderOptions
     bool playing = true;
     SampleFormat format = SampleFormat::Float32;
     bool force = false;
+    juce::String quality, renderQuality; // "standard", "2x", "4x", "8x" (render: or "live"); empty: the state's
 
     bool quiet = false;
 

@@ -208,7 +208,7 @@ namespace
         "also turns on renaming. press enter to validate the new name or click anywhere to cancel."
     };
 
-    // The effect's tooltips: main controls, modulation, filter.
+    // The effect's tooltips (main controls, modulation, filter) and its rows of the preferences.
     const char* const pluginTexts[] = { "Adjust the drive level",
                                         "Crush : bit depth reduction",
                                         "Downsample : sample rate reduction",
@@ -226,7 +226,11 @@ namespace
                                         "Bypass the filter",
                                         "Turn on the filter",
                                         "Adjust the filter's cutoff frequency",
-                                        "Adjust the filter's resonance" };
+                                        "Adjust the filter's resonance",
+                                        "Quality",
+                                        "Offline render",
+                                        "Standard",
+                                        "As live" };
 
     juce::String tableText (const juce::String& kind, const juce::String& code)
     {
