@@ -16,8 +16,9 @@ GroltPrefsComp::SettingComp::SettingComp (const juce::String& labelText, float p
 
 void GroltPrefsComp::SettingComp::resized()
 {
+    // The labels end at the same place in every row; the longest ("Rendu hors ligne :") fits.
     auto b = getLocalBounds();
-    auto right = b.removeFromRight ((int) ((float) b.getWidth() * 0.6f));
+    auto right = b.removeFromRight ((int) ((float) b.getWidth() * 0.55f));
     control.setBounds (right.removeFromLeft ((int) ((float) right.getWidth() * controlProportion)));
     label.setBounds (b);
 }
@@ -35,7 +36,7 @@ GroltPrefsComp::GroltPrefsComp (mirvak::LocalisedStringsManager& stringsToUse, m
     languageBox.addItemList (languageNames, 1);
     languageBox.addListener (this);
 
-    languageRow = std::make_unique<SettingComp> (TRANS ("Language") + " :", 0.6f, languageBox);
+    languageRow = std::make_unique<SettingComp> (TRANS ("Language") + " :", 0.85f, languageBox);
     addAndMakeVisible (*languageRow);
 
     restartLabel.setJustificationType (juce::Justification::centredBottom);
@@ -65,8 +66,8 @@ GroltPrefsComp::GroltPrefsComp (mirvak::LocalisedStringsManager& stringsToUse, m
         renderQualityBox.setSelectedId (quality.getRender() + 2, juce::dontSendNotification);
         qualityBox.addListener (this);
         renderQualityBox.addListener (this);
-        qualityRow = std::make_unique<SettingComp> (TRANS ("Quality") + " :", 0.6f, qualityBox);
-        renderQualityRow = std::make_unique<SettingComp> (TRANS ("Offline render") + " :", 0.6f, renderQualityBox);
+        qualityRow = std::make_unique<SettingComp> (TRANS ("Quality") + " :", 0.85f, qualityBox);
+        renderQualityRow = std::make_unique<SettingComp> (TRANS ("Offline render") + " :", 0.85f, renderQualityBox);
         addAndMakeVisible (*qualityRow);
         addAndMakeVisible (*renderQualityRow);
     }
