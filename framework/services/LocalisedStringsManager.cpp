@@ -61,6 +61,11 @@ void LocalisedStringsManager::addPluginTranslations (const juce::String&)
 
 juce::String LocalisedStringsManager::getSystemLanguage()
 {
+#if JUCE_WINDOWS
+    // Windows names the user's interface language itself, as a tag such as "fr-FR".
+    const auto display = juce::SystemStats::getDisplayLanguage().trim();
+    return display.isNotEmpty() ? display : juce::String ("en");
+#else
     auto variable = [] (const char* name) { return juce::SystemStats::getEnvironmentVariable (name, {}).trim(); };
 
     // POSIX order for messages; GNU's LANGUAGE list comes first, but a C locale turns it off.
@@ -82,6 +87,7 @@ juce::String LocalisedStringsManager::getSystemLanguage()
             return localeToLanguageTag (item);
 
     return tag.isNotEmpty() ? tag : juce::String ("en");
+#endif
 }
 
 juce::String LocalisedStringsManager::normaliseLanguageCode (const juce::String& code)

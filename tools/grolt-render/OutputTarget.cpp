@@ -3,6 +3,91 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#if JUCE_WINDOWS
+
+// Windows has no lstat, devices named by paths or inodes: a link is followed with JUCE, only
+// regular files count as replaceable, and a file is known by its volume and file index.
+namespace
+{
+    CliResult refuse (const juce::String& path, const juce::String& reason)
+    {
+        return CliResult::runtime ("cannot write '" + path + "': " + reason);
+    }
+
+    juce::File finalTarget (const juce::File& file)
+    {
+        auto target = file;
+
+        for (int step = 0; step < 40 && target.isSymbolicLink(); ++step)
+            target = target.getLinkedTarget();
+
+        return target;
+    }
+}
+
+CliResult OutputTarget::resolve (const juce::String& path, bool force, juce::File& fileToWrite)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    const bool isLink = file.isSymbolicLink();
+
+    if (! isLink && ! file.exists())
+    {
+        if (! file.getParentDirectory().isDirectory())
+            return refuse (path, "its folder does not exist");
+
+        fileToWrite = file;
+        return CliResult::ok();
+    }
+
+    const auto target = isLink ? finalTarget (file) : file;
+
+    if (isLink && ! target.exists())
+        return refuse (path, "it is a symbolic link to a missing file");
+
+    const juce::String what = isLink ? "it links to " : "it is ";
+
+    if (target.isDirectory())
+        return refuse (path, what + "a folder");
+
+    if (! force)
+        return CliResult::runtime ("'" + path + "' exists; use --force to overwrite it");
+
+    fileToWrite = target;
+    return CliResult::ok();
+}
+
+CliResult OutputTarget::checkStillReplaceable (const juce::File& fileToWrite, const juce::String& path)
+{
+    if (fileToWrite.isDirectory() || fileToWrite.isSymbolicLink())
+        return refuse (path, "something other than a regular file took its place while it was written");
+
+    return CliResult::ok();
+}
+
+bool OutputTarget::isSameFile (const juce::File& a, const juce::File& b)
+{
+    const auto idA = identify (a);
+    return idA.has_value() && idA == identify (b);
+}
+
+std::optional<OutputTarget::FileId> OutputTarget::identify (const juce::File& file)
+{
+    const auto target = finalTarget (file);
+
+    if (! target.exists())
+        return std::nullopt;
+
+    const auto index = target.getFileIdentifier();
+
+    if (index == 0)
+        return std::nullopt;
+
+    return FileId { (juce::uint64) (juce::uint32) target.getVolumeSerialNumber(), index };
+}
+
+#else
+
 #include <sys/stat.h>
 
 namespace
@@ -106,3 +191,5 @@ std::optional<OutputTarget::FileId> OutputTarget::identify (const juce::File& fi
 
     return FileId { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
 }
+
+#endif

@@ -492,8 +492,14 @@ TEST (GlobalSettings, ALockFileThatCannotBeOpenedDoesNotStopSaves)
 
     for (const auto& c : cases)
     {
+#if defined(_WIN32)
+        // Windows' permission bits cannot keep a file's owner from opening it.
+        if (c.deniedOnlyToUsers)
+            continue;
+#else
         if (c.deniedOnlyToUsers && ::geteuid() == 0)
             continue;
+#endif
 
         TempFolder tmp;
         const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
