@@ -46,7 +46,7 @@ public:
 
     /** The system's interface language as language-COUNTRY ("fr-FR", "pt-BR", "en" ...), from
         LANGUAGE, LC_ALL, LC_MESSAGES and LANG; "C" and "POSIX" read as English. On Windows, the
-        user's display language as the system names it. */
+        user's display language as the system names it, unless one of those variables is set. */
     static juce::String getSystemLanguage();
 
     /** "en"/"eng", "fr"/"fre", "es"/"spa", "pt"/"por" give the two-letter code; anything else "en". */

@@ -3,6 +3,7 @@
 
 #include "framework/base/XmlInput.h"
 #include "plugin/GroltProcessor.h"
+#include "support/SymbolicLinks.h"
 #include "support/IsolatedFolders.h"
 #include "support/MessagePump.h"
 
@@ -574,6 +575,9 @@ TEST (GroltPresets, TwoInstancesKeepEachOthersSettings)
 
 TEST (GroltPresets, SavingOverALinkedPresetWritesItsTargetAndTheLinkStays)
 {
+    if (! canMakeSymbolicLinks())
+        GTEST_SKIP() << "this system makes no symbolic links";
+
     Fixture f;
     const auto target = writePreset (f.folders.tmp.file ("dotfiles"), "Linked", 5);
     const auto link = f.folders.userPresets().getChildFile ("Linked.pmpreset");

@@ -88,8 +88,15 @@ def main():
         out_windows = os.path.join(work, f"{index:02d}-windows.wav")
         win_options = [windows_path(o) if o.startswith("/") else o for o in options]
         subprocess.run([linux, "--quiet", "--force", *options, source, out_linux], check=True)
-        subprocess.run([wine, windows, "--quiet", "--force", *win_options, windows_path(source), windows_path(out_windows)],
-                       check=True)
+        # Wine's own notices (it cannot read the Linux disk's volume serial) go to standard error:
+        # shown only when the run fails.
+        run = subprocess.run([wine, windows, "--quiet", "--force", *win_options, windows_path(source),
+                              windows_path(out_windows)], stderr=subprocess.PIPE, text=True)
+        if run.returncode != 0:
+            sys.stderr.write(run.stderr)
+            failures.append(name)
+            print(f"FAIL {name}: grolt-render.exe exited with {run.returncode}")
+            continue
         a, ca = read_float_wav(out_linux)
         b, cb = read_float_wav(out_windows)
         if ca != cb or len(a) != len(b):

@@ -1,6 +1,7 @@
 #include "framework/params/ParamBool.h"
 #include "framework/params/ParamFloat.h"
 #include "framework/state/GlobalSettings.h"
+#include "support/SymbolicLinks.h"
 #include "support/MessagePump.h"
 #include "support/RunProcess.h"
 #include "support/TempFolder.h"
@@ -524,6 +525,9 @@ TEST (GlobalSettings, ALockFileThatCannotBeOpenedDoesNotStopSaves)
 
 TEST (GlobalSettings, ASettingsFileThatIsALinkStaysOneAndItsTargetGetsTheChanges)
 {
+    if (! canMakeSymbolicLinks())
+        GTEST_SKIP() << "this system makes no symbolic links";
+
     const auto sound = juce::String ("<PROPERTIES><VALUE name=\"lastVersionCheck\" val=\"42\"/></PROPERTIES>");
 
     const struct
