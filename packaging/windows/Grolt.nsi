@@ -43,8 +43,7 @@ UninstPage instfiles
 
 Function .onInit
     SetRegView 64
-    ${If} ${RunningX64}
-    ${Else}
+    ${IfNot} ${RunningX64}
         MessageBox MB_ICONSTOP "Grolt needs 64-bit Windows." /SD IDOK
         Abort
     ${EndIf}

@@ -19,6 +19,7 @@ struct IsolatedFolders
         setenv ("MIRVAK_COMMON_DATA_DIR", tmp.file ("common").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DATA_HOME", tmp.file ("data").getFullPathName().toRawUTF8(), 1);
 #if defined(_WIN32)
+        previousAppData = juce::SystemStats::getEnvironmentVariable ("APPDATA", {});
         setenv ("APPDATA", tmp.file ("config").getFullPathName().toRawUTF8(), 1);
 #endif
     }
@@ -28,7 +29,7 @@ struct IsolatedFolders
         for (int i = 0; i < 3; ++i)
             setenv (names[i], previous[i].toRawUTF8(), 1);
 #if defined(_WIN32)
-        setenv ("APPDATA", previous[0].toRawUTF8(), 1);
+        setenv ("APPDATA", previousAppData.toRawUTF8(), 1);
 #endif
     }
 
@@ -38,5 +39,6 @@ struct IsolatedFolders
 
     static constexpr const char* names[3] = { "XDG_CONFIG_HOME", "MIRVAK_COMMON_DATA_DIR", "XDG_DATA_HOME" };
     juce::StringArray previous;
+    juce::String previousAppData; // Windows' user folder
     TempFolder tmp;
 };

@@ -3,7 +3,10 @@
 Grolt's editor at 750 x 316, a screenshot of it is written, and a mouse drag on the Drive knob must
 turn it (the knob's pixels change, the rest of the editor's stay as they were).
 
-    standalone-editor.py GROLT_EXE SCREENSHOT.png
+    standalone-editor.py [--no-drag] GROLT_EXE SCREENSHOT.png
+
+--no-drag stops after the screenshot (under Wine 8 and Xvfb the synthetic drag does not reach
+the editor: see the README's Windows section).
 
 WINE names the Wine loader (default /usr/lib/wine/wine64); WINEPREFIX comes from the environment.
 The screen is read from Xvfb's frame buffer file (XWD) and written as PNG without other tools;
@@ -107,16 +110,22 @@ def wait_for(condition, seconds):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    drag = "--no-drag" not in args
+    args = [a for a in args if a != "--no-drag"]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    exe, screenshot = sys.argv[1:]
+    exe, screenshot = args
     wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
     fb = tempfile.mkdtemp()
-    number = 90 + os.getpid() % 100
-    display = f":{number}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-fbdir", fb, "-nolisten", "tcp"],
-                            stderr=subprocess.DEVNULL)
+    # Xvfb picks a free display itself and names it on the pipe.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-fbdir", fb,
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as names:
+        display = ":" + names.readline().strip()
     env = dict(os.environ, DISPLAY=display)
     app = None
     try:
@@ -134,10 +143,17 @@ def main():
         x, y, w, h = window
         print(f"window at {x},{y}, {w} x {h}")
 
-        # The editor fills the bottom of the client area, under the Standalone's own bar.
+        # The editor fills the bottom of the client area, under the Standalone's own bar, inside
+        # the frame Wine draws around the window (as wide at the bottom as at the sides).
+        border = (w - WIDTH) // 2
+        ex, ey = x + border, y + h - border - HEIGHT
+
         def editor_pixels():
             _, _, rows = read_xwd(frame)
-            return crop(rows, x + (w - WIDTH) // 2, y + h - HEIGHT, WIDTH, HEIGHT)
+            return crop(rows, ex, ey, WIDTH, HEIGHT)
+
+        mouse = Mouse(display)
+        mouse.move(0, 0)  # no pointer over the editor in the picture
 
         # Painted once nothing changes between two reads.
         previous = [None]
@@ -154,25 +170,42 @@ def main():
         before = previous[0]
         write_png(screenshot, before, WIDTH, HEIGHT)
         print("screenshot: " + screenshot)
+        if not drag:
+            return 0
 
         # A drag up on the Drive knob turns it; its pixels change, the far corner's do not.
-        kx, ky = x + (w - WIDTH) // 2 + KNOB[0], y + h - HEIGHT + KNOB[1]
-        mouse = Mouse(display)
-        mouse.move(kx, ky)
+        kx, ky = ex + KNOB[0], ey + KNOB[1]
+        # Wine turns X events into Windows messages at its own pace: the pointer rests on the knob
+        # before the press, and the drag goes in small steps.
+        for step in range(5):
+            mouse.move(kx + step, ky)
+        time.sleep(0.5)
+        # A first click only activates a window that is not the active one.
         mouse.button(True)
-        for step in range(1, 21):
-            mouse.move(kx, ky - 4 * step)
         mouse.button(False)
-        mouse.move(x + 5, y + h - 5)
+        time.sleep(0.5)
+        mouse.button(True)
+        time.sleep(0.3)
+        for step in range(1, 31):
+            mouse.move(kx, ky - 3 * step)
+        time.sleep(0.3)
+        mouse.button(False)
+        mouse.move(0, 0)
 
         previous[0] = None
         wait_for(settled, 10)
         after = previous[0]
-        changed = lambda x0, y0, x1, y1: any(before[r][x0 * 3:x1 * 3] != after[r][x0 * 3:x1 * 3] for r in range(y0, y1))
-        kx0, ky0 = KNOB[0] - 30, KNOB[1] - 30
-        knob_moved = changed(max(kx0, 0), max(ky0, 0), KNOB[0] + 30, KNOB[1] + 30)
-        print("the drag turned the knob" if knob_moved else "the drag left the knob as it was")
-        return 0 if knob_moved else 1
+        def changed(x0, y0, x1, y1):
+            return any(before[r][x0 * 3:x1 * 3] != after[r][x0 * 3:x1 * 3] for r in range(y0, y1))
+
+        knob_moved = changed(KNOB[0] - 40, KNOB[1] - 40, KNOB[0] + 40, KNOB[1] + 40)
+        # The dry and wet faders, far from the knob, stay as they were.
+        faders_kept = not changed(590, 80, 720, 250)
+        write_png(os.path.splitext(screenshot)[0] + "-after-drag.png", after, WIDTH, HEIGHT) if os.environ.get(
+            "GROLT_KEEP_DRAG_PICTURE") else None
+        print(("the drag turned the knob" if knob_moved else "the drag left the knob as it was")
+              + ("" if faders_kept else "; and the faders changed too"))
+        return 0 if knob_moved and faders_kept else 1
     finally:
         if app is not None:
             app.kill()
@@ -182,8 +215,8 @@ def main():
         shutil.rmtree(fb, ignore_errors=True)
 
 
-# The Drive knob's centre in the editor at its default size (plugin/editor layout).
-KNOB = (0, 0)
+# The Drive knob's centre in the editor at its default size.
+KNOB = (66, 100)
 
 if __name__ == "__main__":
     sys.exit(main())

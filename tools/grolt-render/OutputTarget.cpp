@@ -6,6 +6,11 @@
 
 #if JUCE_WINDOWS
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 // Windows has no lstat, devices named by paths or inodes: a link is followed with JUCE, only
 // regular files count as replaceable, and a file is known by its volume and file index.
 namespace
@@ -73,17 +78,23 @@ bool OutputTarget::isSameFile (const juce::File& a, const juce::File& b)
 
 std::optional<OutputTarget::FileId> OutputTarget::identify (const juce::File& file)
 {
-    const auto target = finalTarget (file);
+    // Opened without any access (the system follows links): the volume and the file's index.
+    const auto handle = CreateFileW (file.getFullPathName().toWideCharPointer(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 
-    if (! target.exists())
+    if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
 
-    const auto index = target.getFileIdentifier();
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle (handle, &info) != 0;
+    CloseHandle (handle);
 
-    if (index == 0)
+    if (! known)
         return std::nullopt;
 
-    return FileId { (juce::uint64) (juce::uint32) target.getVolumeSerialNumber(), index };
+    return FileId { (juce::uint64) info.dwVolumeSerialNumber,
+                    ((juce::uint64) info.nFileIndexHigh << 32) | info.nFileIndexLow };
 }
 
 #else

@@ -42,8 +42,13 @@ TEST (GlobalSettings, LivesUnderTheConfigFolder)
     EXPECT_EQ (file.getFileName(), "Grolt.settings");
     EXPECT_EQ (file.getParentDirectory().getFileName(), "Grolt");
     EXPECT_EQ (file.getParentDirectory().getParentDirectory().getFileName(), "Pelmor");
-    // The tests point XDG_CONFIG_HOME at a temporary folder; it is honoured.
-    EXPECT_TRUE (file.isAChildOf (juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))));
+    // The tests point XDG_CONFIG_HOME (on Windows, APPDATA) at a temporary folder; it is honoured.
+#if defined(_WIN32)
+    const char* userFolder = "APPDATA";
+#else
+    const char* userFolder = "XDG_CONFIG_HOME";
+#endif
+    EXPECT_TRUE (file.isAChildOf (juce::File (juce::SystemStats::getEnvironmentVariable (userFolder, {}))));
 }
 
 TEST (GlobalSettings, ValuesBooleansAndPersistence)
@@ -445,6 +450,10 @@ TEST (GlobalSettings, ASaveWhileAnotherProcessHoldsTheLockReturnsAtOnceAndLandsW
     ASSERT_TRUE (s->saveIfNeeded());
 
     LockHolder other (SharedSettingsFile::getLockFileFor (file));
+#if defined(_WIN32)
+    if (! other.holding)
+        GTEST_SKIP() << "the lock holder is flock(1), which Windows does not have";
+#endif
     ASSERT_TRUE (other.holding);
     s->setLanguage ("es");
 
@@ -464,6 +473,10 @@ TEST (GlobalSettings, LoadingAndUnloadingWhileAnotherProcessHoldsTheLockDoNotWai
     TempFolder tmp;
     const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
     LockHolder other (SharedSettingsFile::getLockFileFor (file));
+#if defined(_WIN32)
+    if (! other.holding)
+        GTEST_SKIP() << "the lock holder is flock(1), which Windows does not have";
+#endif
     ASSERT_TRUE (other.holding);
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
