@@ -22,30 +22,42 @@ target_link_libraries(grolt_juce
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
+# What only Linux has: the system's FLAC and Ogg Vorbis (Debian has no MinGW build of them),
+# HTTP through libcurl (Windows: WinINet), ALSA, JACK and LV2 hosts.
+if(WIN32)
+    set(grolt_linux 0)
+else()
+    set(grolt_linux 1)
+endif()
+
 target_compile_definitions(grolt_juce
     PUBLIC
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=1
+        JUCE_USE_CURL=${grolt_linux}
         JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1
         JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_USE_FLAC=1
-        JUCE_USE_OGGVORBIS=1
+        JUCE_USE_FLAC=${grolt_linux}
+        JUCE_USE_OGGVORBIS=${grolt_linux}
         JUCE_USE_MP3AUDIOFORMAT=0
-        JUCE_ALSA=1
-        JUCE_JACK=1
+        JUCE_ALSA=${grolt_linux}
+        JUCE_JACK=${grolt_linux}
         JUCE_JACK_CLIENT_NAME="Grolt"
-        # Tests host the built VST3 and LV2 binaries through JUCE's own hosting classes.
+        # Tests host the built VST3 and (on Linux) LV2 binaries through JUCE's own hosting classes.
         JUCE_PLUGINHOST_VST3=1
-        JUCE_PLUGINHOST_LV2=1
+        JUCE_PLUGINHOST_LV2=${grolt_linux}
         JUCE_PLUGINHOST_VST=0
         JUCE_PLUGINHOST_LADSPA=0
         # Test builds log JUCE's assertions, which the editor tests turn into failures.
         $<$<BOOL:${GROLT_LOG_JUCE_ASSERTIONS}>:JUCE_LOG_ASSERTIONS=1>
+        # Windows' audio: WASAPI and DirectSound (ASIO needs its vendor's SDK).
+        $<$<BOOL:${WIN32}>:JUCE_WASAPI=1>
+        $<$<BOOL:${WIN32}>:JUCE_DIRECTSOUND=1>
+        $<$<BOOL:${WIN32}>:JUCE_ASIO=0>
     INTERFACE
         $<TARGET_PROPERTY:grolt_juce,COMPILE_DEFINITIONS>)
 
@@ -77,8 +89,25 @@ set_target_properties(grolt_juce PROPERTIES
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
 
-# Debian builds JUCE without its bundled codecs and image libraries: link the system ones.
-pkg_check_modules(GROLT_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
-    flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib libcurl
-    alsa jack freetype2 fontconfig x11 xext xrandr xinerama xcursor)
-target_link_libraries(grolt_juce PUBLIC PkgConfig::GROLT_SYSTEM_LIBS ${CMAKE_DL_LIBS} pthread)
+# Debian builds JUCE without its bundled codecs and image libraries: link the system ones. For
+# Windows, libpng and libjpeg are the static builds of scripts/build-windows.sh (GROLT_WINDOWS_DEPS),
+# zlib is Debian's MinGW build, and the rest are Windows' own libraries.
+if(WIN32)
+    if(NOT IS_DIRECTORY "${GROLT_WINDOWS_DEPS}/include")
+        message(FATAL_ERROR "GROLT_WINDOWS_DEPS must name the folder of the Windows builds of libpng and "
+            "libjpeg (scripts/build-windows.sh makes it)")
+    endif()
+    find_library(GROLT_WINDOWS_PNG NAMES png16 png PATHS "${GROLT_WINDOWS_DEPS}/lib" NO_DEFAULT_PATH REQUIRED)
+    find_library(GROLT_WINDOWS_JPEG NAMES jpeg PATHS "${GROLT_WINDOWS_DEPS}/lib" NO_DEFAULT_PATH REQUIRED)
+    find_library(GROLT_WINDOWS_ZLIB NAMES libz.a z REQUIRED)
+    target_include_directories(grolt_juce SYSTEM PUBLIC "${GROLT_WINDOWS_DEPS}/include")
+    target_link_libraries(grolt_juce PUBLIC
+        "${GROLT_WINDOWS_PNG}" "${GROLT_WINDOWS_JPEG}" "${GROLT_WINDOWS_ZLIB}"
+        ws2_32 wininet version shlwapi winmm imm32 comdlg32 ole32 oleaut32 uuid rpcrt4 shell32 gdi32
+        user32 advapi32 comctl32 crypt32 iphlpapi netapi32 dbghelp)
+else()
+    pkg_check_modules(GROLT_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
+        flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib libcurl
+        alsa jack freetype2 fontconfig x11 xext xrandr xinerama xcursor)
+    target_link_libraries(grolt_juce PUBLIC PkgConfig::GROLT_SYSTEM_LIBS ${CMAKE_DL_LIBS} pthread)
+endif()

@@ -34,6 +34,11 @@ CLANG_PACKAGES=(clang libclang-rt-14-dev xsettingsd)
 # writes grolt-render's manual page; lintian and lv2info (lilv-utils) check the result.
 PACKAGE_PACKAGES=(dpkg-dev file help2man lintian lilv-utils)
 
+# The Windows build (scripts/build-windows.sh): the MinGW-w64 cross compiler with POSIX threads and
+# zlib for it, Wine 8 for its tests, NSIS and zip for the installer and the archive.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64 libz-mingw-w64-dev
+    wine64 wine nsis zip dpkg-dev)
+
 # ccache: paths inside the checkout are hashed relative to it, so a fresh clone in another folder
 # reuses what an earlier one compiled; the build folder's own path is left out of the hash too.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT_DIR}"

@@ -10,11 +10,15 @@ namespace mirvak
 
 namespace
 {
+    /** An absolute folder named by an environment variable. Read through JUCE, which decodes it
+        as the system stores it (UTF-8 on Linux, UTF-16 on Windows), so that a user called "Zoë"
+        gets her own folder and not one named after the bytes of her name. */
     juce::File fromEnvironment (const char* name)
     {
-        if (const char* value = std::getenv (name))
-            if (juce::File::isAbsolutePath (value))
-                return juce::File (value);
+        const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+
+        if (value.isNotEmpty() && juce::File::isAbsolutePath (value))
+            return juce::File (value);
 
         return {};
     }
@@ -47,8 +51,13 @@ namespace
 
 juce::File PlatformFolders::getUserDataFolder()
 {
-    const auto xdg = fromEnvironment ("XDG_CONFIG_HOME");
-    return xdg != juce::File() ? xdg : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#if JUCE_WINDOWS
+    // %APPDATA% is the roaming folder the system names for each user; tests point it elsewhere.
+    const auto own = fromEnvironment ("APPDATA");
+#else
+    const auto own = fromEnvironment ("XDG_CONFIG_HOME");
+#endif
+    return own != juce::File() ? own : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
 
 juce::File PlatformFolders::getCommonDataFolder (const juce::String& productPath)
@@ -137,6 +146,11 @@ bool PlatformFolders::moveToTrash (const juce::File& file)
     if (! file.exists())
         return false;
 
+#if JUCE_WINDOWS
+    // The shell's recycle bin, which keeps where the file came from; it moves nothing on failure.
+    return file.moveToTrash() && ! file.exists();
+#else
+
     auto dataHome = fromEnvironment ("XDG_DATA_HOME");
 
     if (dataHome == juce::File())
@@ -188,6 +202,7 @@ bool PlatformFolders::moveToTrash (const juce::File& file)
     }
 
     return true;
+#endif
 }
 
 } // namespace mirvak

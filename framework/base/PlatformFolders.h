@@ -10,11 +10,12 @@ namespace mirvak
 /** Where per-user and shared data live on this platform.
 
     The user folder is JUCE's user application data folder (~/.config), or $XDG_CONFIG_HOME when
-    set. The common folder, which holds the factory banks, is the folder named by
-    $MIRVAK_COMMON_DATA_DIR (tests, special installs); otherwise the first of JUCE's common
-    application data folder (/opt, where an install from source puts the banks), /usr/local/share
-    and /usr/share (where a distribution package puts them) in which the product's own folder
-    holds a file; otherwise JUCE's (/opt).
+    set; on Windows it is %APPDATA% (C:\Users\<name>\AppData\Roaming). The common folder, which
+    holds the factory banks, is the folder named by $MIRVAK_COMMON_DATA_DIR (tests, special
+    installs); otherwise the first of JUCE's common application data folder (/opt, where an install
+    from source puts the banks), /usr/local/share and /usr/share (where a distribution package puts
+    them) in which the product's own folder holds a file; otherwise JUCE's (/opt). On Windows the
+    common folder is C:\ProgramData, where the installer puts the banks.
 */
 struct PlatformFolders
 {
@@ -32,7 +33,8 @@ struct PlatformFolders
                                               const juce::String& productPath);
 
     /** Moves a file or folder to the user's freedesktop trash (~/.local/share/Trash), writing the
-        information file that lets file managers restore it. On failure nothing is moved. */
+        information file that lets file managers restore it; on Windows, to the recycle bin. On
+        failure nothing is moved. */
     static bool moveToTrash (const juce::File& file);
 
     /** The file a path finally names once symbolic links are followed (the path itself when it
@@ -46,7 +48,7 @@ struct PlatformFolders
     static juce::String toSafeFileName (const juce::String& name);
 
     /** Opens the folder that holds a file (or the folder itself) in the desktop's file manager
-        (xdg-open on Linux). The path is one argument of its own to a program started without a
+        (xdg-open on Linux, explorer on Windows). The path is one argument of its own to a program started without a
         shell, so quotes, `$( )` or backticks in a bank or preset name stay part of the name.
         Returns whether the opener could be started. */
     static bool showInFileManager (const juce::File& fileOrFolder);

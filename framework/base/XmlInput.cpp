@@ -424,7 +424,9 @@ bool XmlInput::loadFile (const juce::File& file, juce::MemoryBlock& data)
     // a pipe that blocks the reader for good. Its size may still change while it is read, so no
     // more than the limit is read either way.
     std::error_code error;
-    const auto path = std::filesystem::path (file.getFullPathName().toStdString());
+    // From UTF-8 on every system: a plain string is read in Windows' ANSI code page, where a
+    // file below a user called "Zoë" would not be found.
+    const auto path = std::filesystem::u8path (file.getFullPathName().toStdString());
 
     if (file.getFullPathName().isEmpty() || ! std::filesystem::is_regular_file (path, error) ||
         file.getSize() > (juce::int64) maxBytes)

@@ -63,6 +63,24 @@ juce::String LocalisedStringsManager::getSystemLanguage()
 {
     auto variable = [] (const char* name) { return juce::SystemStats::getEnvironmentVariable (name, {}).trim(); };
 
+#if JUCE_WINDOWS
+    // Windows names the user's interface language itself, as a tag such as "fr-FR". The POSIX
+    // variables count only where a shell of that kind (MSYS, Cygwin, Wine) has set them.
+    const auto anySet = [&]
+    {
+        for (auto* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" })
+            if (variable (name).isNotEmpty())
+                return true;
+        return false;
+    };
+
+    if (! anySet())
+    {
+        const auto display = juce::SystemStats::getDisplayLanguage().trim();
+        return display.isNotEmpty() ? display : juce::String ("en");
+    }
+#endif
+
     // POSIX order for messages; GNU's LANGUAGE list comes first, but a C locale turns it off.
     juce::String locale;
 

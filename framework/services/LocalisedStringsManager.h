@@ -45,7 +45,8 @@ public:
     static juce::StringArray getSupportedLanguages() { return { "en", "es", "fr", "pt" }; }
 
     /** The system's interface language as language-COUNTRY ("fr-FR", "pt-BR", "en" ...), from
-        LANGUAGE, LC_ALL, LC_MESSAGES and LANG; "C" and "POSIX" read as English. */
+        LANGUAGE, LC_ALL, LC_MESSAGES and LANG; "C" and "POSIX" read as English. On Windows, the
+        user's display language as the system names it, unless one of those variables is set. */
     static juce::String getSystemLanguage();
 
     /** "en"/"eng", "fr"/"fre", "es"/"spa", "pt"/"por" give the two-letter code; anything else "en". */

@@ -5,16 +5,32 @@
 #include <filesystem>
 #include <set>
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace mirvak
 {
 
 namespace
 {
+    /** A JUCE path as the standard library's: UTF-8 on every system. A plain std::string would be
+        read in Windows' ANSI code page, where a folder named after a user called "Zoë" is lost. */
+    std::filesystem::path pathOf (const juce::File& file)
+    {
+        return std::filesystem::u8path (file.getFullPathName().toStdString());
+    }
+
+    /** The real path in UTF-8 with '/' between its parts, on Windows as elsewhere, so that the
+        paths built below and the ones resolved here compare as text. */
     std::string realPathOf (const juce::File& file)
     {
         std::error_code error;
-        const auto real = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
-        return error ? std::string() : real.string();
+        const auto real = std::filesystem::canonical (pathOf (file), error);
+        return error ? std::string() : real.generic_u8string();
     }
 
     bool isInside (const std::string& path, const std::string& root)
@@ -80,9 +96,20 @@ namespace
 
 PresetBankScan::Stamp PresetBankScan::stampOf (const juce::File& file)
 {
+#if JUCE_WINDOWS
+    // The standard library reads whole seconds there: a preset saved within a second of the
+    // last scan would go unseen. The system's own call gives the time in 100 ns steps.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+
+    if (! GetFileAttributesExW (file.getFullPathName().toWideCharPointer(), GetFileExInfoStandard, &data))
+        return 0;
+
+    return (Stamp) (((juce::uint64) data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime);
+#else
     std::error_code error;
-    const auto time = std::filesystem::last_write_time (file.getFullPathName().toStdString(), error);
+    const auto time = std::filesystem::last_write_time (pathOf (file), error);
     return error ? 0 : (Stamp) time.time_since_epoch().count();
+#endif
 }
 
 void PresetBankScan::walk (const juce::File& folder, const juce::String& wildcard, bool enterHiddenFolders,

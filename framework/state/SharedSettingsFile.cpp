@@ -6,7 +6,12 @@
 #include <cstring>
 #include <mutex>
 
-#if ! JUCE_WINDOWS
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -46,10 +51,11 @@ namespace
         return false;
     }
 
-    /** Held while one process reads, merges and writes the settings: an exclusive flock() on a
-        small file beside them, in the user's own folder (JUCE's InterProcessLock keeps its files
-        in a folder shared by every user of the machine). Another process holds it only for the
-        few milliseconds of a save; the system releases it if its holder dies. */
+    /** Held while one process reads, merges and writes the settings: an exclusive flock() (on
+        Windows, LockFileEx) on a small file beside them, in the user's own folder (JUCE's
+        InterProcessLock keeps its files in a folder shared by every user of the machine). Another
+        process holds it only for the few milliseconds of a save; the system releases it if its
+        holder dies. */
     class ProcessFileLock
     {
     public:
@@ -100,9 +106,44 @@ namespace
                 juce::Thread::sleep (1);
             }
 #else
-            // No lock between processes here: the merge alone keeps other processes' changes.
-            juce::ignoreUnused (lockFile, waitMs);
-            state = State::locked;
+            // Two processes merging at once would each write what it read before the other's save.
+            lockFile.getParentDirectory().createDirectory();
+            file = CreateFileW (lockFile.getFullPathName().toWideCharPointer(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+
+            // A lock file left read-only by another user still serves for a lock.
+            if (file == INVALID_HANDLE_VALUE)
+                file = CreateFileW (lockFile.getFullPathName().toWideCharPointer(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+
+            if (file == INVALID_HANDLE_VALUE)
+                return;
+
+            const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, waitMs);
+
+            for (;;)
+            {
+                OVERLAPPED whole {};
+
+                if (LockFileEx (file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+                {
+                    state = State::locked;
+                    return;
+                }
+
+                if (GetLastError() != ERROR_LOCK_VIOLATION)
+                    return; // locks not supported there
+
+                if (juce::Time::getMillisecondCounter() >= giveUpAt)
+                {
+                    state = State::busy;
+                    return;
+                }
+
+                juce::Thread::sleep (1);
+            }
 #endif
         }
 
@@ -111,6 +152,9 @@ namespace
 #if ! JUCE_WINDOWS
             if (handle >= 0)
                 ::close (handle); // releases the lock
+#else
+            if (file != INVALID_HANDLE_VALUE)
+                CloseHandle (file); // releases the lock
 #endif
         }
 
@@ -120,7 +164,11 @@ namespace
         }
 
     private:
+#if JUCE_WINDOWS
+        HANDLE file = INVALID_HANDLE_VALUE;
+#else
         int handle = -1;
+#endif
         State state = State::unavailable;
 
         JUCE_DECLARE_NON_COPYABLE (ProcessFileLock)
@@ -618,9 +666,28 @@ SharedSettingsFile::DiskStamp SharedSettingsFile::stampOf (const juce::File& f)
 #endif
     stamp.modifiedNanoseconds = (juce::int64) modified.tv_sec * 1000000000 + (juce::int64) modified.tv_nsec;
 #else
-    stamp.exists = f.existsAsFile();
-    stamp.size = (juce::uint64) f.getSize();
-    stamp.modifiedNanoseconds = f.getLastModificationTime().toMilliseconds() * 1000000;
+    // As above: the file index tells a save (a rename over the old file) apart, and the time
+    // comes in 100 ns steps. Opened without any access, the file stays free for others.
+    const auto handle = CreateFileW (f.getFullPathName().toWideCharPointer(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return stamp;
+
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle (handle, &info) != 0;
+    CloseHandle (handle);
+
+    if (! known)
+        return stamp;
+
+    stamp.exists = true;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.inode = ((juce::uint64) info.nFileIndexHigh << 32) | info.nFileIndexLow;
+    stamp.size = ((juce::uint64) info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    const auto ticks = ((juce::uint64) info.ftLastWriteTime.dwHighDateTime << 32) | info.ftLastWriteTime.dwLowDateTime;
+    stamp.modifiedNanoseconds = (juce::int64) ticks * 100;
 #endif
 
     return stamp;

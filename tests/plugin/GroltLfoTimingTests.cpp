@@ -1,4 +1,5 @@
 #include "plugin/GroltProcessor.h"
+#include "support/IsolatedFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ namespace
             period = p.getParamById ("lfoSyncedPeriod");
         }
 
+        // The user's settings (frozen parameters among them) are the fixture's own, whatever
+        // tests ran before.
+        IsolatedFolders folders;
         GroltProcessor p;
         mirvak::Param* syncOrFree;
         mirvak::Param* freeRate;

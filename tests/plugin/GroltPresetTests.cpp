@@ -3,6 +3,7 @@
 
 #include "framework/base/XmlInput.h"
 #include "plugin/GroltProcessor.h"
+#include "support/SymbolicLinks.h"
 #include "support/IsolatedFolders.h"
 #include "support/MessagePump.h"
 
@@ -192,13 +193,16 @@ TEST (GroltPresets, RenameAndDeleteOnlyInTheUserBank)
     EXPECT_FALSE (f.presets().getRecentPresets().contains (mine.getFullPathName()));
     EXPECT_FALSE (f.presets().renamePreset (renamed, "..."));
 
-    // Deleting goes to the trash, restorable, and clears the current preset.
+    // Deleting goes to the trash, restorable, and clears the current preset. (Windows' recycle
+    // bin is the shell's own: the file is gone from its folder.)
     ASSERT_TRUE (f.presets().deletePreset (renamed));
     EXPECT_FALSE (renamed.exists());
+#if ! defined(_WIN32)
     EXPECT_TRUE (f.folders.trashFiles().getChildFile ("escapedRenamed.pmpreset").existsAsFile());
     EXPECT_TRUE (f.folders.tmp.file ("data/Trash/info/escapedRenamed.pmpreset.trashinfo")
                      .loadFileAsString()
                      .contains ("Path=" + renamed.getFullPathName()));
+#endif
     EXPECT_EQ (f.presets().getCurrentPresetPath(), "");
 }
 
@@ -571,6 +575,9 @@ TEST (GroltPresets, TwoInstancesKeepEachOthersSettings)
 
 TEST (GroltPresets, SavingOverALinkedPresetWritesItsTargetAndTheLinkStays)
 {
+    if (! canMakeSymbolicLinks())
+        GTEST_SKIP() << "this system makes no symbolic links";
+
     Fixture f;
     const auto target = writePreset (f.folders.tmp.file ("dotfiles"), "Linked", 5);
     const auto link = f.folders.userPresets().getChildFile ("Linked.pmpreset");

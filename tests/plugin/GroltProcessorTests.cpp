@@ -1,5 +1,6 @@
 #include "framework/base/XmlInput.h"
 #include "plugin/GroltProcessor.h"
+#include "support/IsolatedFolders.h"
 #include "support/TempFolder.h"
 #include "support/TestSignals.h"
 
@@ -204,6 +205,7 @@ TEST (GroltProcessor, ControllersDriveMappedParametersThroughTheChannelFilter)
 
 TEST (GroltProcessor, StateRoundTripOfEverything)
 {
+    IsolatedFolders folders; // no frozen parameters left by the tests before
     GroltProcessor a;
     a.initialise();
     a.getParamById ("drive")->setValue (42.5, mirvak::ChangeSource::Gesture, nullptr);

@@ -2,6 +2,37 @@
 
 #include <juce_core/juce_core.h>
 
+#if defined(_WIN32)
+
+/** Runs a program and collects its output and how it ended. On Windows a crash ends a program
+    with its exception code, never 0, so JUCE's ChildProcess tells it apart by itself. */
+namespace runprocess
+{
+    struct Result
+    {
+        bool started = false;
+        int exitCode = -1;
+        juce::String output; // standard output and error, interleaved
+    };
+
+    inline Result run (const juce::StringArray& command)
+    {
+        Result result;
+        juce::ChildProcess process;
+
+        if (command.isEmpty() || ! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return result;
+
+        result.started = true;
+        result.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (-1);
+        result.exitCode = (int) process.getExitCode();
+        return result;
+    }
+}
+
+#else
+
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -94,3 +125,5 @@ namespace runprocess
         return run (command);
     }
 }
+
+#endif

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "Environment.h"
+
 #include <cstdlib>
 
 /** Sets the locale variables for one test and puts them back afterwards, with JUCE's mappings

@@ -1,4 +1,5 @@
 #include "framework/services/UpdateChecker.h"
+#include "support/Environment.h"
 #include "tools/common/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ int main (int argc, char** argv)
     setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
     setenv ("MIRVAK_COMMON_DATA_DIR", home.getChildFile ("common").getFullPathName().toRawUTF8(), 1);
+#if defined(_WIN32)
+    setenv ("APPDATA", home.getChildFile ("AppData/Roaming").getFullPathName().toRawUTF8(), 1);
+#endif
 
     // The interface language follows the locale variables: tests expect English unless they
     // choose another one.

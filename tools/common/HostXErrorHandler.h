@@ -1,6 +1,8 @@
 #pragma once
 
+#if ! defined(_WIN32)
 #include <dlfcn.h>
+#endif
 
 /** Makes X errors non-fatal in a program that hosts plugin editors, as hosts do. JUCE installs its
     own lenient handler only in stand-alone applications; without one, Xlib's default handler ends
@@ -9,6 +11,7 @@
     nothing links against it; without it this does nothing. */
 inline void installHostXErrorHandler()
 {
+#if ! defined(_WIN32)
     using ErrorHandler = int (*) (void*, void*);
     using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
 
@@ -19,4 +22,5 @@ inline void installHostXErrorHandler()
 
     if (auto setHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib, "XSetErrorHandler")))
         setHandler ([] (void*, void*) { return 0; });
+#endif
 }

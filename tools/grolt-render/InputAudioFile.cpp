@@ -196,10 +196,12 @@ CliResult InputAudioFile::open (const juce::File& file, const juce::String& name
         if (auto r = boundPcmLength (file, name, format == juce::WavAudioFormat().getFormatName()); r.failed())
             return r;
     }
+#if JUCE_USE_FLAC
     else if (format == juce::FlacAudioFormat().getFormatName())
     {
         openFlacCounted (file);
     }
+#endif
 
     // A header that promises audio the file does not deliver at all is not an empty input.
     if (claimedLength > 0 && length == 0)
@@ -243,6 +245,7 @@ CliResult InputAudioFile::boundPcmLength (const juce::File& file, const juce::St
 
 void InputAudioFile::openFlacCounted (const juce::File& file)
 {
+#if JUCE_USE_FLAC
     juce::FileInputStream in (file);
     juce::uint8 head[10] = {};
     juce::int64 start = 0;
@@ -278,4 +281,7 @@ void InputAudioFile::openFlacCounted (const juce::File& file)
     reader = std::move (counted);
     claimedLength = claimedTotal;
     length = std::min (claimedTotal, reader->lengthInSamples);
+#else
+    juce::ignoreUnused (file);
+#endif
 }

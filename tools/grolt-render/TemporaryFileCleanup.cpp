@@ -4,6 +4,59 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+
+#if JUCE_WINDOWS
+
+#include <cwchar>
+#include <io.h>
+
+// Windows delivers Ctrl+C and Ctrl+Break to C signal handlers (on a thread of their own) and has
+// no sigaction; the path is kept in UTF-16, as the system's own file names are.
+namespace
+{
+    constexpr std::size_t maxPath = 32767;
+    wchar_t pendingPath[maxPath + 1] = {};
+    volatile std::sig_atomic_t armed = 0;
+
+    constexpr int handledSignals[] = { SIGINT, SIGTERM, SIGBREAK };
+
+    extern "C" void removeTemporaryFileAndReraise (int sig);
+
+    extern "C" void removeTemporaryFileAndReraise (int sig)
+    {
+        if (armed != 0)
+            _wunlink (pendingPath);
+
+        signal (sig, SIG_DFL);
+        raise (sig);
+    }
+}
+
+void TemporaryFileCleanup::installSignalHandlers()
+{
+    for (const int sig : handledSignals)
+        if (signal (sig, removeTemporaryFileAndReraise) == SIG_IGN)
+            signal (sig, SIG_IGN);
+}
+
+TemporaryFileCleanup::Scope::Scope (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    const auto* wide = path.toWideCharPointer();
+    const auto length = std::wcslen (wide);
+
+    if (length > maxPath)
+        return;
+
+    armed = 0;
+    std::atomic_signal_fence (std::memory_order_seq_cst);
+    std::wmemcpy (pendingPath, wide, length + 1);
+    std::atomic_signal_fence (std::memory_order_seq_cst);
+    armed = 1;
+}
+
+#else
+
 #include <unistd.h>
 
 namespace
@@ -61,6 +114,8 @@ TemporaryFileCleanup::Scope::Scope (const juce::File& file)
     std::atomic_signal_fence (std::memory_order_seq_cst);
     armed = 1;
 }
+
+#endif
 
 TemporaryFileCleanup::Scope::~Scope()
 {

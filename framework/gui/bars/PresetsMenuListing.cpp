@@ -14,8 +14,9 @@ namespace
     juce::String canonicalPath (const juce::File& folder)
     {
         std::error_code error;
-        const auto path = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
-        return error ? juce::String() : juce::String (path.string());
+        // UTF-8 both ways: Windows' ANSI code page would lose a folder below a user called "Zoë".
+        const auto path = std::filesystem::canonical (std::filesystem::u8path (folder.getFullPathName().toStdString()), error);
+        return error ? juce::String() : juce::String::fromUTF8 (path.u8string().c_str());
     }
 
     void listFolder (const PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,

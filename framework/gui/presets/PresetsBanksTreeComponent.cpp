@@ -1,5 +1,6 @@
 #include "PresetsBanksTreeComponent.h"
 #include "../core/FrameworkLookAndFeelMethods.h"
+#include "../../base/PlatformFolders.h"
 
 #include <cstdlib>
 #include <map>
@@ -27,9 +28,16 @@ namespace
     /** The path with every link resolved; empty when it cannot be resolved. */
     juce::String resolve (const juce::File& file)
     {
+#if JUCE_WINDOWS
+        // Windows has no realpath: the links the folder itself is are followed (junctions to
+        // an ancestor are what makes a cycle there).
+        const auto target = PlatformFolders::followLinks (file);
+        return target.exists() ? target.getFullPathName() : juce::String();
+#else
         std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (file.getFullPathName().toRawUTF8(), nullptr),
                                                                &std::free);
         return resolved != nullptr ? juce::String (juce::CharPointer_UTF8 (resolved.get())) : juce::String();
+#endif
     }
 }
 

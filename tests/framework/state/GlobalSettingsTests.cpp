@@ -1,6 +1,7 @@
 #include "framework/params/ParamBool.h"
 #include "framework/params/ParamFloat.h"
 #include "framework/state/GlobalSettings.h"
+#include "support/SymbolicLinks.h"
 #include "support/MessagePump.h"
 #include "support/RunProcess.h"
 #include "support/TempFolder.h"
@@ -41,8 +42,13 @@ TEST (GlobalSettings, LivesUnderTheConfigFolder)
     EXPECT_EQ (file.getFileName(), "Grolt.settings");
     EXPECT_EQ (file.getParentDirectory().getFileName(), "Grolt");
     EXPECT_EQ (file.getParentDirectory().getParentDirectory().getFileName(), "Pelmor");
-    // The tests point XDG_CONFIG_HOME at a temporary folder; it is honoured.
-    EXPECT_TRUE (file.isAChildOf (juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))));
+    // The tests point XDG_CONFIG_HOME (on Windows, APPDATA) at a temporary folder; it is honoured.
+#if defined(_WIN32)
+    const char* userFolder = "APPDATA";
+#else
+    const char* userFolder = "XDG_CONFIG_HOME";
+#endif
+    EXPECT_TRUE (file.isAChildOf (juce::File (juce::SystemStats::getEnvironmentVariable (userFolder, {}))));
 }
 
 TEST (GlobalSettings, ValuesBooleansAndPersistence)
@@ -444,6 +450,10 @@ TEST (GlobalSettings, ASaveWhileAnotherProcessHoldsTheLockReturnsAtOnceAndLandsW
     ASSERT_TRUE (s->saveIfNeeded());
 
     LockHolder other (SharedSettingsFile::getLockFileFor (file));
+#if defined(_WIN32)
+    if (! other.holding)
+        GTEST_SKIP() << "the lock holder is flock(1), which Windows does not have";
+#endif
     ASSERT_TRUE (other.holding);
     s->setLanguage ("es");
 
@@ -463,6 +473,10 @@ TEST (GlobalSettings, LoadingAndUnloadingWhileAnotherProcessHoldsTheLockDoNotWai
     TempFolder tmp;
     const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
     LockHolder other (SharedSettingsFile::getLockFileFor (file));
+#if defined(_WIN32)
+    if (! other.holding)
+        GTEST_SKIP() << "the lock holder is flock(1), which Windows does not have";
+#endif
     ASSERT_TRUE (other.holding);
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
@@ -492,8 +506,14 @@ TEST (GlobalSettings, ALockFileThatCannotBeOpenedDoesNotStopSaves)
 
     for (const auto& c : cases)
     {
+#if defined(_WIN32)
+        // Windows' permission bits cannot keep a file's owner from opening it.
+        if (c.deniedOnlyToUsers)
+            continue;
+#else
         if (c.deniedOnlyToUsers && ::geteuid() == 0)
             continue;
+#endif
 
         TempFolder tmp;
         const auto file = tmp.file ("Pelmor/Grolt/Grolt.settings");
@@ -518,6 +538,9 @@ TEST (GlobalSettings, ALockFileThatCannotBeOpenedDoesNotStopSaves)
 
 TEST (GlobalSettings, ASettingsFileThatIsALinkStaysOneAndItsTargetGetsTheChanges)
 {
+    if (! canMakeSymbolicLinks())
+        GTEST_SKIP() << "this system makes no symbolic links";
+
     const auto sound = juce::String ("<PROPERTIES><VALUE name=\"lastVersionCheck\" val=\"42\"/></PROPERTIES>");
 
     const struct

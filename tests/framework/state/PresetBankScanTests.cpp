@@ -1,4 +1,5 @@
 #include "framework/state/PresetBankScan.h"
+#include "support/SymbolicLinks.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ namespace
 
 TEST (PresetBankScan, FollowsNoLinkOutOfTheBankAndGoesNoDeeperThanTheBound)
 {
+    if (! canMakeSymbolicLinks())
+        GTEST_SKIP() << "this system makes no symbolic links";
+
     TempFolder tmp;
     const auto bank = tmp.file ("bank"), elsewhere = tmp.file ("elsewhere");
     writePreset (bank, "Top");
@@ -116,4 +120,22 @@ TEST (PresetBankScan, StopsAfterTheBoundOnEntries)
     int visited = 0;
     PresetBankScan::walk (bank, "*.pmpreset", true, [&] (const juce::File&) { return ++visited > 0; });
     EXPECT_EQ (visited, PresetBankScan::maxEntries);
+}
+
+TEST (PresetBankScan, ABankUnderANonAsciiUserNameIsListedAndItsChangesSeen)
+{
+    // A user called Zoë: her banks lie below a folder named after her. Windows' standard library
+    // reads a plain string path in the ANSI code page, where her folder does not exist.
+    TempFolder tmp;
+    const auto bank = tmp.file (juce::String::fromUTF8 ("Zo\xc3\xab")).getChildFile ("presets");
+    writePreset (bank.getChildFile (juce::String::fromUTF8 ("B\xc3\xa4nk")), juce::String::fromUTF8 ("\xc3\x89t\xc3\xa9"));
+    writePreset (bank, "Plain");
+
+    PresetBankScan scan;
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "Plain \xc3\x89t\xc3\xa9");
+    EXPECT_TRUE (PresetBankScan::containsAny (bank, "*.pmpreset"));
+
+    // Saved right after the scan, a preset is seen at the next one.
+    writePreset (bank.getChildFile (juce::String::fromUTF8 ("B\xc3\xa4nk")), "New");
+    EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "New Plain \xc3\x89t\xc3\xa9");
 }
