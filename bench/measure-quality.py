@@ -76,7 +76,10 @@ def impulse_response(quality, rate, settings, length=1 << 16, amplitude=1e-3):
     x = np.zeros(length)
     x[length // 4] = amplitude
     y = render(x, rate, quality, settings)
-    return np.fft.rfft(y[length // 4:] / amplitude, n=length), rate / length
+    # From a little before the impulse: with the latency compensated, a mode whose phase is not
+    # linear answers a few samples ahead of it (only the magnitude is used).
+    lead = 64
+    return np.fft.rfft(y[length // 4 - lead:] / amplitude, n=length), rate / length
 
 
 def lowpass_cents(quality, rate, cutoff):
