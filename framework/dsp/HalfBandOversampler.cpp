@@ -1,8 +1,15 @@
 #include "HalfBandOversampler.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define MIRVAK_HALFBAND_SSE 1
+#endif
 
 namespace mirvak
 {
@@ -49,15 +56,90 @@ namespace
         return a;
     }
 
+    /** Four floats in one register where the CPU has them. */
+   #if MIRVAK_HALFBAND_SSE
+    struct Lanes
+    {
+        __m128 v;
+
+        static Lanes load (const float* p) noexcept { return { _mm_load_ps (p) }; }
+        static Lanes make (float a, float b, float c, float d) noexcept { return { _mm_setr_ps (a, b, c, d) }; }
+        void store (float* p) const noexcept { _mm_store_ps (p, v); }
+        friend Lanes operator+ (Lanes x, Lanes y) noexcept { return { _mm_add_ps (x.v, y.v) }; }
+        friend Lanes operator- (Lanes x, Lanes y) noexcept { return { _mm_sub_ps (x.v, y.v) }; }
+        friend Lanes operator* (Lanes x, Lanes y) noexcept { return { _mm_mul_ps (x.v, y.v) }; }
+    };
+   #else
+    struct Lanes
+    {
+        float v[4];
+
+        static Lanes load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
+        static Lanes make (float a, float b, float c, float d) noexcept { return { { a, b, c, d } }; }
+        void store (float* p) const noexcept { for (int i = 0; i < 4; ++i) p[i] = v[i]; }
+        friend Lanes operator+ (Lanes x, Lanes y) noexcept { for (int i = 0; i < 4; ++i) x.v[i] += y.v[i]; return x; }
+        friend Lanes operator- (Lanes x, Lanes y) noexcept { for (int i = 0; i < 4; ++i) x.v[i] -= y.v[i]; return x; }
+        friend Lanes operator* (Lanes x, Lanes y) noexcept { for (int i = 0; i < 4; ++i) x.v[i] *= y.v[i]; return x; }
+    };
+   #endif
+
+    /** The chains over one block: next (n) gives sample n's four lane inputs, put (n, lanes)
+        takes the four outputs. Sections is a constant so that the state stays in registers.
+        Section: y[n] = a·(x[n] − y[n−1]) + x[n−1]; its last output is the next one's last input. */
+    template <size_t sections, typename Next, typename Put>
+    void runChains (const float* coefficients, float* state, int numSamples, Next next, Put put) noexcept
+    {
+        Lanes a[sections], s[sections + 1];
+
+        for (size_t i = 0; i < sections; ++i)
+            a[i] = Lanes::load (coefficients + 4 * i);
+
+        for (size_t i = 0; i <= sections; ++i)
+            s[i] = Lanes::load (state + 4 * i);
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            Lanes x = next (n);
+
+            for (size_t i = 0; i < sections; ++i)
+            {
+                const Lanes y = a[i] * (x - s[i + 1]) + s[i];
+                s[i] = x;
+                x = y;
+            }
+
+            s[sections] = x;
+            put (n, x);
+        }
+
+        for (size_t i = 0; i <= sections; ++i)
+            s[i].store (state + 4 * i);
+    }
+
+    template <typename Next, typename Put>
+    void runChains (int sections, const float* coefficients, float* state, int numSamples, Next next, Put put) noexcept
+    {
+        switch (sections)
+        {
+            case 1: runChains<1> (coefficients, state, numSamples, next, put); break;
+            case 2: runChains<2> (coefficients, state, numSamples, next, put); break;
+            case 3: runChains<3> (coefficients, state, numSamples, next, put); break;
+            case 4: runChains<4> (coefficients, state, numSamples, next, put); break;
+            case 5: runChains<5> (coefficients, state, numSamples, next, put); break;
+            case 6: runChains<6> (coefficients, state, numSamples, next, put); break;
+            case 7: runChains<7> (coefficients, state, numSamples, next, put); break;
+            default: runChains<8> (coefficients, state, numSamples, next, put); break;
+        }
+    }
+
     /** Low-frequency group delay of one stage at its own rate: each section (a + z⁻²)/(1 + a·z⁻²)
         delays by 2(1 − a)/(1 + a), the second chain one sample more, and the stage is their mean. */
-    double stageDelay (const std::vector<float>& first, const std::vector<float>& second)
+    double stageDelay (const std::vector<double>& coefficients)
     {
         double sum = 1.0;
 
-        for (const auto* chain : { &first, &second })
-            for (float a : *chain)
-                sum += 2.0 * (1.0 - a) / (1.0 + a);
+        for (double a : coefficients)
+            sum += 2.0 * (1.0 - a) / (1.0 + a);
 
         return 0.5 * sum;
     }
@@ -115,24 +197,29 @@ void HalfBandOversampler::prepare (double, int maximumBlockSize, int numChannels
         // 120 dB keeps the images that the drive would mix back into the band below the aliasing
         // figures.
         const double edge = s == 0 ? 23.0 / 96.0 : 1.0 / (double) (2 << (s + 1));
-        const auto a = design (edge, 120.0);
+        auto a = design (edge, 120.0);
+
+        // The lanes want as many sections in one chain as in the other: an odd count gets one
+        // more, which only deepens the stopband.
+        if (a.size() % 2 != 0)
+            a = ellipticHalfBand ((int) a.size() + 1, std::clamp (edge, 0.001, 0.249));
+
+        a.resize (std::min (a.size(), (size_t) 16)); // as many as the lanes' runner holds
         auto& stage = stages[(size_t) s];
+        const size_t sections = a.size() / 2;
 
-        for (Chain* pair : { stage.up, stage.down })
+        for (Filter* filter : { &stage.up, &stage.down })
         {
-            for (int c = 0; c < 2; ++c)
-            {
-                pair[c].a.clear();
+            filter->a.assign (sections, {});
+            filter->state.assign (sections + 1, {});
 
-                for (size_t i = (size_t) c; i < a.size(); i += 2)
-                    pair[c].a.push_back ((float) a[i]);
-
-                pair[c].state.assign (pair[c].a.size() + 1, {});
-            }
+            for (size_t i = 0; i < sections; ++i)
+                for (int lane = 0; lane < 4; ++lane)
+                    filter->a[i].v[lane] = (float) a[2 * i + (size_t) (lane & 1)];
         }
 
         // An up/down pair delays by the stage's delay twice, at 2^(s+1) times the host rate.
-        latency += 2.0 * stageDelay (stage.up[0].a, stage.up[1].a) / (double) (2 << s);
+        latency += 2.0 * stageDelay (a) / (double) (2 << s);
 
         const size_t length = (size_t) maxBlock << (s + 1);
 
@@ -143,6 +230,7 @@ void HalfBandOversampler::prepare (double, int maximumBlockSize, int numChannels
         }
     }
 
+    spare.assign ((size_t) maxBlock, 0.0f);
     reset();
 }
 
@@ -150,65 +238,56 @@ void HalfBandOversampler::reset() noexcept
 {
     for (auto& stage : stages)
     {
-        for (Chain* pair : { stage.up, stage.down })
-            for (int c = 0; c < 2; ++c)
-                std::fill (pair[c].state.begin(), pair[c].state.end(), std::array<float, maxChannels> {});
+        for (Filter* filter : { &stage.up, &stage.down })
+            std::fill (filter->state.begin(), filter->state.end(), Quad {});
 
-        stage.downHeld = {};
+        stage.downHeld[0] = stage.downHeld[1] = 0.0f;
     }
 }
 
-inline float HalfBandOversampler::runChain (Chain& chain, int ch, float x) noexcept
-{
-    // y[n] = a·(x[n] − y[n−1]) + x[n−1]; a section's last output is the next one's last input.
-    auto* s = chain.state.data();
-    const size_t count = chain.a.size();
-
-    for (size_t i = 0; i < count; ++i)
-    {
-        const float y = chain.a[i] * (x - s[i + 1][(size_t) ch]) + s[i][(size_t) ch];
-        s[i][(size_t) ch] = x;
-        x = y;
-    }
-
-    s[count][(size_t) ch] = x;
-    return x;
-}
-
-void HalfBandOversampler::flushTiny (Chain& chain) noexcept
+void HalfBandOversampler::flushTiny (Filter& filter) noexcept
 {
     // The sections ring down slowly on silence; far below audibility they become zero instead
     // of denormals.
-    for (auto& values : chain.state)
-        for (float& v : values)
+    for (auto& quad : filter.state)
+        for (float& v : quad.v)
             if (std::abs (v) < 1.0e-15f)
                 v = 0.0f;
 }
 
 float* const* HalfBandOversampler::upsample (const float* const* input, int numChannels, int numSamples) noexcept
 {
+    // The fast sections of the later stages die away within a block once their input is zero:
+    // without flushing they would pass through denormals, which cost a hundred times more.
+    const juce::ScopedNoDenormals noDenormals;
     numChannels = std::min (numChannels, channels);
     numSamples = std::clamp (numSamples, 0, maxBlock);
+
+    if (numChannels <= 0 || stages.empty())
+        return pointers.empty() ? nullptr : pointers.back().data();
 
     for (int s = 0; s < numStages; ++s)
     {
         auto& stage = stages[(size_t) s];
-        const int length = numSamples << s;
+        const float* left = s == 0 ? input[0] : pointers[(size_t) s - 1][0];
+        const float* right = numChannels > 1 ? (s == 0 ? input[1] : pointers[(size_t) s - 1][1]) : left;
+        float* outLeft = pointers[(size_t) s][0];
+        float* outRight = pointers[(size_t) s][1];
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const float* in = s == 0 ? input[ch] : pointers[(size_t) s - 1][(size_t) ch];
-            float* out = pointers[(size_t) s][(size_t) ch];
+        // Each input sample feeds both chains; their outputs are the even and the odd sample.
+        runChains ((int) stage.up.a.size(), stage.up.a.front().v, stage.up.state.front().v, numSamples << s,
+                   [left, right] (int n) { return Lanes::make (left[n], left[n], right[n], right[n]); },
+                   [outLeft, outRight] (int n, Lanes y)
+                   {
+                       alignas (16) float out[4];
+                       y.store (out);
+                       outLeft[2 * n] = out[0];
+                       outLeft[2 * n + 1] = out[1];
+                       outRight[2 * n] = out[2];
+                       outRight[2 * n + 1] = out[3];
+                   });
 
-            for (int i = 0; i < length; ++i)
-            {
-                out[2 * i] = runChain (stage.up[0], ch, in[i]);
-                out[2 * i + 1] = runChain (stage.up[1], ch, in[i]);
-            }
-        }
-
-        flushTiny (stage.up[0]);
-        flushTiny (stage.up[1]);
+        flushTiny (stage.up);
     }
 
     return pointers[(size_t) numStages - 1].data();
@@ -216,33 +295,43 @@ float* const* HalfBandOversampler::upsample (const float* const* input, int numC
 
 void HalfBandOversampler::downsample (float* const* output, int numChannels, int numSamples) noexcept
 {
+    const juce::ScopedNoDenormals noDenormals;
     numChannels = std::min (numChannels, channels);
     numSamples = std::clamp (numSamples, 0, maxBlock);
+
+    if (numChannels <= 0 || stages.empty())
+        return;
 
     for (int s = numStages - 1; s >= 0; --s)
     {
         auto& stage = stages[(size_t) s];
+        const float* left = pointers[(size_t) s][0];
+        const float* right = pointers[(size_t) s][1];
+        float* outLeft = s == 0 ? output[0] : pointers[(size_t) s - 1][0];
+        float* outRight = s == 0 ? (numChannels > 1 ? output[1] : spare.data()) : pointers[(size_t) s - 1][1];
         const int length = numSamples << s;
+        float heldLeft = stage.downHeld[0], heldRight = stage.downHeld[1];
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const float* in = pointers[(size_t) s][(size_t) ch];
-            float* out = s == 0 ? output[ch] : pointers[(size_t) s - 1][(size_t) ch];
-            float held = stage.downHeld[(size_t) ch];
+        // y[n] = (A0(v[2n]) + A1(v[2n − 1])) / 2
+        runChains ((int) stage.down.a.size(), stage.down.a.front().v, stage.down.state.front().v, length,
+                   [left, right, &heldLeft, &heldRight] (int n)
+                   {
+                       const Lanes x = Lanes::make (left[2 * n], heldLeft, right[2 * n], heldRight);
+                       heldLeft = left[2 * n + 1];
+                       heldRight = right[2 * n + 1];
+                       return x;
+                   },
+                   [outLeft, outRight] (int n, Lanes y)
+                   {
+                       alignas (16) float out[4];
+                       y.store (out);
+                       outLeft[n] = 0.5f * (out[0] + out[1]);
+                       outRight[n] = 0.5f * (out[2] + out[3]);
+                   });
 
-            // y[n] = (A0(v[2n]) + A1(v[2n − 1])) / 2
-            for (int i = 0; i < length; ++i)
-            {
-                const float odd = runChain (stage.down[1], ch, held);
-                held = in[2 * i + 1];
-                out[i] = 0.5f * (runChain (stage.down[0], ch, in[2 * i]) + odd);
-            }
-
-            stage.downHeld[(size_t) ch] = held;
-        }
-
-        flushTiny (stage.down[0]);
-        flushTiny (stage.down[1]);
+        stage.downHeld[0] = heldLeft;
+        stage.downHeld[1] = heldRight;
+        flushTiny (stage.down);
     }
 }
 

@@ -8,8 +8,8 @@ namespace mirvak
 
 /** Up- and downsampling by 2, 4 or 8 as a cascade of 2x polyphase IIR half-band stages. Each
     stage is two parallel chains of first-order all-pass sections in z^-2, the elliptic half-band
-    design, so a stage costs one multiply per coefficient and host sample on each channel and
-    delays the low frequencies by only a few samples. The stage next to the host rate is the sharp
+    design, so a stage costs one multiply per coefficient and sample at its lower rate on each
+    channel; both chains of both channels run side by side in four SIMD lanes. It delays the low frequencies by only a few samples. The stage next to the host rate is the sharp
     one (it passes 23/48 of the host's Nyquist and stops from the mirror of that); the later ones
     only keep the host's band and remove what would fold into it. The phase is not linear: a dry
     signal mixed with the wet one must go through an up/down pair of its own (nothing between) to
@@ -53,21 +53,26 @@ public:
     static constexpr int maxChannels = 2;
 
 private:
-    struct Chain
+    /** Four lanes, one per chain and channel: left A0, left A1, right A0, right A1. */
+    struct alignas (16) Quad
     {
-        std::vector<float> a;
-        // state[i][ch]: the input section i saw last; the last one is the chain's last output.
-        std::vector<std::array<float, maxChannels>> state;
+        float v[4] = {};
+    };
+
+    /** The up and the down filter of one stage: section i of both chains, for both channels, in
+        one Quad. state[i] is the input section i saw last; state[count] the chains' last output. */
+    struct Filter
+    {
+        std::vector<Quad> a, state;
     };
 
     struct Stage
     {
-        Chain up[2], down[2];
-        std::array<float, maxChannels> downHeld {}; // the odd sample waiting for the next pair
+        Filter up, down;
+        float downHeld[maxChannels] = {}; // each channel's odd sample waiting for the next pair
     };
 
-    static float runChain (Chain& chain, int ch, float x) noexcept;
-    static void flushTiny (Chain& chain) noexcept;
+    static void flushTiny (Filter& filter) noexcept;
 
     int factor = 2;
     int numStages = 1;
@@ -78,6 +83,7 @@ private:
     // buffers[s]: the signal at host rate × 2^(s+1), per channel.
     std::vector<std::array<std::vector<float>, maxChannels>> buffers;
     std::vector<std::array<float*, maxChannels>> pointers;
+    std::vector<float> spare; // the second channel's host-rate output when only one is asked for
 };
 
 } // namespace mirvak
