@@ -310,16 +310,14 @@ void HalfBandOversampler::downsample (float* const* output, int numChannels, int
         float* outLeft = s == 0 ? output[0] : pointers[(size_t) s - 1][0];
         float* outRight = s == 0 ? (numChannels > 1 ? output[1] : spare.data()) : pointers[(size_t) s - 1][1];
         const int length = numSamples << s;
-        float heldLeft = stage.downHeld[0], heldRight = stage.downHeld[1];
+        const float heldLeft = stage.downHeld[0], heldRight = stage.downHeld[1];
 
-        // y[n] = (A0(v[2n]) + A1(v[2n − 1])) / 2
+        // y[n] = (A0(v[2n]) + A1(v[2n − 1])) / 2, v[−1] being the previous block's last sample
         runChains ((int) stage.down.a.size(), stage.down.a.front().v, stage.down.state.front().v, length,
-                   [left, right, &heldLeft, &heldRight] (int n)
+                   [left, right, heldLeft, heldRight] (int n)
                    {
-                       const Lanes x = Lanes::make (left[2 * n], heldLeft, right[2 * n], heldRight);
-                       heldLeft = left[2 * n + 1];
-                       heldRight = right[2 * n + 1];
-                       return x;
+                       return n > 0 ? Lanes::make (left[2 * n], left[2 * n - 1], right[2 * n], right[2 * n - 1])
+                                    : Lanes::make (left[0], heldLeft, right[0], heldRight);
                    },
                    [outLeft, outRight] (int n, Lanes y)
                    {
@@ -329,8 +327,11 @@ void HalfBandOversampler::downsample (float* const* output, int numChannels, int
                        outRight[n] = 0.5f * (out[2] + out[3]);
                    });
 
-        stage.downHeld[0] = heldLeft;
-        stage.downHeld[1] = heldRight;
+        if (length > 0)
+        {
+            stage.downHeld[0] = left[2 * length - 1];
+            stage.downHeld[1] = right[2 * length - 1];
+        }
         flushTiny (stage.down);
     }
 }
