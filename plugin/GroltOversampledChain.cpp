@@ -16,9 +16,10 @@ void GroltOversampledChain::prepare (double hostRate, int maximumBlockSize)
     oversampler.prepare (hostRate, maxHostBlock, maxChannels);
     dryOversampler.prepare (hostRate, maxHostBlock, maxChannels);
     // The dry signal gets the wet one's phase exactly, so the latency only tells the host how far
-    // to move the track: the nearest whole sample to the delay of the low frequencies, where most
-    // of a track's energy and its timing cues are.
-    latency = juce::roundToInt (oversampler.getLatency());
+    // to move the track: the whole samples of the low frequencies' delay, where most of a track's
+    // energy and its timing cues are. Rounded down, so that a compensated track is never early:
+    // the DC blocker already moves the lowest notes a little ahead.
+    latency = (int) std::floor (oversampler.getLatency() + 1.0e-9);
 
     const double innerRate = hostRate * factor;
     const int innerBlock = maxHostBlock * factor;

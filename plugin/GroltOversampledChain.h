@@ -19,7 +19,7 @@
     the host rate by the caller and reach the inner rate by linear interpolation, so every control
     means what it means at the host rate. The stages' phase is not linear, so the caller sends the
     dry signal through processDry(), an up/down pair of the same stages, to line it up with the
-    wet at every frequency; getLatency() is their low-frequency delay rounded to host samples.
+    wet at every frequency; getLatency() is their low-frequency delay in whole host samples.
 */
 class GroltOversampledChain
 {
@@ -35,7 +35,7 @@ public:
     /** Clears the filters' histories, the stages' state and the DC blocker. */
     void reset() noexcept;
 
-    /** The wet path's low-frequency delay, rounded to whole host samples. */
+    /** The wet path's low-frequency delay, rounded down to whole host samples. */
     int getLatency() const noexcept { return latency; }
 
     /** The wet chain in place on numChannels (at most two) host-rate channels. lfo holds the
