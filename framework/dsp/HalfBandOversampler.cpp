@@ -191,7 +191,7 @@ void HalfBandOversampler::prepare (double, int maximumBlockSize, int numChannels
 
     for (int s = 0; s < numStages; ++s)
     {
-        // The first stage passes 23/48 of the host's Nyquist, so the top of the band stays flat
+        // The first stage passes 23/24 of the host's Nyquist, so the top of the band stays flat
         // while the harmonics just above it are stopped; the later stages pass the host's band
         // and stop only what folds into it, so a wide transition does and a few sections suffice.
         // 120 dB keeps the images that the drive would mix back into the band below the aliasing
