@@ -62,7 +62,7 @@ WET_ONLY = ["dry=-48", "wet=0"]
 
 def aliasing_dbc(quality, freq, drive, rate=48000):
     # Half a second to settle before the analysed second and half a second after it: the
-    # linear-phase stages look ahead by their latency, so the end of the file must stay out.
+    # oversampled modes look ahead by their latency, so the end of the file must stay out.
     n = rate
     t = np.arange(rate // 2 + n + rate // 2) / rate
     y = render(0.5 * np.sin(2 * np.pi * freq * t), rate, quality, WET_ONLY + ["bypassFilter=1", "drive=%g" % drive])
