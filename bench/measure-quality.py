@@ -62,7 +62,7 @@ WET_ONLY = ["dry=-48", "wet=0"]
 
 def aliasing_dbc(quality, freq, drive, rate=48000):
     # Half a second to settle before the analysed second and half a second after it: the
-    # linear-phase stages look ahead by their latency, so the end of the file must stay out.
+    # oversampled modes look ahead by their latency, so the end of the file must stay out.
     n = rate
     t = np.arange(rate // 2 + n + rate // 2) / rate
     y = render(0.5 * np.sin(2 * np.pi * freq * t), rate, quality, WET_ONLY + ["bypassFilter=1", "drive=%g" % drive])
@@ -76,7 +76,10 @@ def impulse_response(quality, rate, settings, length=1 << 16, amplitude=1e-3):
     x = np.zeros(length)
     x[length // 4] = amplitude
     y = render(x, rate, quality, settings)
-    return np.fft.rfft(y[length // 4:] / amplitude, n=length), rate / length
+    # From a little before the impulse: with the latency compensated, a mode whose phase is not
+    # linear answers a few samples ahead of it (only the magnitude is used).
+    lead = 64
+    return np.fft.rfft(y[length // 4 - lead:] / amplitude, n=length), rate / length
 
 
 def lowpass_cents(quality, rate, cutoff):

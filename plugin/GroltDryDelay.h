@@ -3,8 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** A whole-sample delay: it holds the dry signal back by the wet chain's latency, so that mixing
-    the two never comb-filters (and tops the oversampled chain's own delay up to whole host
-    samples). It takes every block whatever the delay, so a new delay reads what was really played
+    the two never comb-filters (the oversampled modes give the dry signal their stages' phase
+    instead). It takes every block whatever the delay, so a new delay reads what was really played
     before it instead of silence. The ring is sized in prepare() for the longest delay; delays beyond it are
     clamped.
 */

@@ -2,55 +2,24 @@
 
 #include <cmath>
 
-namespace
-{
-    int log2Of (int factor) noexcept
-    {
-        int order = 0;
-
-        while ((1 << order) < factor)
-            ++order;
-
-        return order;
-    }
-}
-
 GroltOversampledChain::GroltOversampledChain (int factorToUse)
     : factor (factorToUse),
-      oversampling (maxChannels),
+      oversampler (factorToUse),
+      dryOversampler (factorToUse),
       driveStage (256 * factorToUse)
 {
-    // Linear-phase half-band FIR stages, so that a delayed dry signal lines up with the wet one at
-    // every frequency. The first stage, next to the host rate, is the sharp one: its decimator
-    // passes 23.0 kHz at 48 kHz and stops from 24.96 kHz, so that even the harmonics just above
-    // the host's Nyquist (the fifth of a 5 kHz tone) are gone before they fold back; that
-    // transition sets most of the latency. The later stages only keep the audio band and remove
-    // what would fold into it, so a wide transition does.
-    using Stages = juce::dsp::Oversampling<float>;
-
-    for (int stage = 0; stage < log2Of (factorToUse); ++stage)
-    {
-        if (stage == 0)
-            oversampling.addOversamplingStage (Stages::filterHalfBandFIREquiripple, 0.06f, -90.0f, 0.02f, -110.0f);
-        else
-            oversampling.addOversamplingStage (Stages::filterHalfBandFIREquiripple, 0.25f, -100.0f, 0.25f, -110.0f);
-    }
-
-    // JUCE's own whole-sample latency comes from an all-pass fractional delay, which is not linear
-    // phase; the rest up to a whole host sample is whole inner samples instead (innerDelay).
-    oversampling.setUsingIntegerLatency (false);
 }
 
 void GroltOversampledChain::prepare (double hostRate, int maximumBlockSize)
 {
     maxHostBlock = std::max (maximumBlockSize, 1);
-    oversampling.initProcessing ((size_t) maxHostBlock);
-    // Each stage's delay is a whole number of samples at its own rate, so the total is a whole
-    // number of inner samples: delaying the inner signal by the rest makes it whole host samples.
-    const double exact = oversampling.getLatencyInSamples();
-    latency = (int) std::ceil (exact - 1.0e-6);
-    innerDelaySamples = juce::jlimit (0, factor - 1, juce::roundToInt ((latency - exact) * factor));
-    innerDelay.prepare (maxChannels, factor);
+    oversampler.prepare (hostRate, maxHostBlock, maxChannels);
+    dryOversampler.prepare (hostRate, maxHostBlock, maxChannels);
+    // The dry signal gets the wet one's phase exactly, so the latency only tells the host how far
+    // to move the track: the whole samples of the low frequencies' delay, where most of a track's
+    // energy and its timing cues are. Rounded down, so that a compensated track is never early:
+    // the DC blocker already moves the lowest notes a little ahead.
+    latency = (int) std::floor (oversampler.getLatency() + 1.0e-9);
 
     const double innerRate = hostRate * factor;
     const int innerBlock = maxHostBlock * factor;
@@ -68,8 +37,8 @@ void GroltOversampledChain::prepare (double hostRate, int maximumBlockSize)
 
 void GroltOversampledChain::reset() noexcept
 {
-    oversampling.reset();
-    innerDelay.reset();
+    oversampler.reset();
+    dryOversampler.reset();
     filters.reset();
     rateReducer.reset();
     lfoLine.primed = cutoffLine.primed = resonanceLine.primed = false;
@@ -134,18 +103,32 @@ void GroltOversampledChain::process (float* const* channels, int numChannels, in
     }
 }
 
+void GroltOversampledChain::processDry (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    numChannels = std::min (numChannels, maxChannels);
+
+    if (numChannels <= 0 || maxHostBlock <= 0)
+        return;
+
+    for (int start = 0; start < numSamples; start += maxHostBlock)
+    {
+        const int count = std::min (maxHostBlock, numSamples - start);
+        float* piece[maxChannels] = {};
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            piece[ch] = channels[ch] + start;
+
+        dryOversampler.upsample (piece, numChannels, count);
+        dryOversampler.downsample (piece, numChannels, count);
+    }
+}
+
 void GroltOversampledChain::processPiece (float* const* channels, int numChannels, int numSamples,
                                           const GroltParameters::Cache& cache, const float* lfo, bool modulated,
                                           const GroltFilterSection::Controls& filter) noexcept
 {
-    juce::dsp::AudioBlock<float> hostBlock (channels, (size_t) numChannels, (size_t) numSamples);
-    auto inner = oversampling.processSamplesUp (hostBlock);
+    float* const* data = oversampler.upsample (channels, numChannels, numSamples);
     const int innerSamples = numSamples * factor;
-
-    float* data[maxChannels] = {};
-
-    for (int ch = 0; ch < numChannels; ++ch)
-        data[ch] = inner.getChannelPointer ((size_t) ch);
 
     const float* innerLfo = nullptr;
 
@@ -185,10 +168,7 @@ void GroltOversampledChain::processPiece (float* const* channels, int numChannel
 
     filters.run (data, numChannels, innerSamples, controls);
 
-    if (innerDelaySamples > 0)
-        innerDelay.process (data, numChannels, innerSamples, innerDelaySamples);
-
-    oversampling.processSamplesDown (hostBlock);
+    oversampler.downsample (channels, numChannels, numSamples);
 
     // y[n] = x[n] − x[n−1] + r · y[n−1]: the DC the drive makes from asymmetric material.
     const float r = dcCoefficient;

@@ -2,22 +2,24 @@
 
 #include "BitCrusher.h"
 #include "DriveStage.h"
-#include "GroltDryDelay.h"
 #include "GroltFilterSection.h"
 #include "GroltParameters.h"
 #include "RateReducer.h"
+
+#include "framework/dsp/HalfBandOversampler.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 
 /** The drive, crush, downsample and filter stages at factor times the host rate, for the
-    oversampled quality modes. The host's samples are upsampled by linear-phase half-band FIR
-    stages, run through stages of their own prepared at the inner rate, decimated again and freed of
-    the DC the drive makes from asymmetric material. The LFO and the filter's smoothed controls are
-    made at the host rate by the caller and reach the inner rate by linear interpolation, so every
-    control means what it means at the host rate. The wet signal comes out getLatency() host
-    samples late, a whole number, which the caller delays the dry signal by.
+    oversampled quality modes. The host's samples are upsampled by IIR half-band stages, run
+    through stages of their own prepared at the inner rate, decimated again and freed of the DC the
+    drive makes from asymmetric material. The LFO and the filter's smoothed controls are made at
+    the host rate by the caller and reach the inner rate by linear interpolation, so every control
+    means what it means at the host rate. The stages' phase is not linear, so the caller sends the
+    dry signal through processDry(), an up/down pair of the same stages, to line it up with the
+    wet at every frequency; getLatency() is their low-frequency delay in whole host samples.
 */
 class GroltOversampledChain
 {
@@ -33,7 +35,7 @@ public:
     /** Clears the filters' histories, the stages' state and the DC blocker. */
     void reset() noexcept;
 
-    /** The wet path's delay in host samples. */
+    /** The wet path's low-frequency delay, rounded down to whole host samples. */
     int getLatency() const noexcept { return latency; }
 
     /** The wet chain in place on numChannels (at most two) host-rate channels. lfo holds the
@@ -42,6 +44,10 @@ public:
         pieces. */
     void process (float* const* channels, int numChannels, int numSamples, const GroltParameters::Cache& cache,
                   const float* lfo, bool modulated, const GroltFilterSection::Controls& filter) noexcept;
+
+    /** In place: the dry signal with the wet path's phase, through the same stages with nothing
+        between (numChannels at most two). Longer blocks than prepared are run in pieces. */
+    void processDry (float* const* channels, int numChannels, int numSamples) noexcept;
 
     /** The DC blocker's corner: a first-order high-pass, well below hearing. */
     static constexpr double dcBlockerHz = 3.0;
@@ -62,10 +68,8 @@ private:
     static constexpr int maxChannels = 2;
 
     const int factor;
-    juce::dsp::Oversampling<float> oversampling;
+    mirvak::HalfBandOversampler oversampler, dryOversampler;
     int latency = 0;
-    int innerDelaySamples = 0;
-    GroltDryDelay innerDelay; // the same whole-sample delay serves the inner signal
     int maxHostBlock = 0;
 
     DriveStage driveStage;

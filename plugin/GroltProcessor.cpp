@@ -237,8 +237,14 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (switchPhase == SwitchPhase::steady && getTargetQuality() != runningQuality)
         switchPhase = SwitchPhase::fadingOut;
 
-    dryDelay.process (dryBuffer.getArrayOfWritePointers(), dryBuffer.getNumChannels(), numSamples,
-                      getLatencyFor (runningQuality));
+    // The oversampled modes' stages shift the phase near the top of the band: the dry signal takes
+    // the same path (without the wet stages) instead of a plain delay, or the two would comb.
+    if (runningQuality == standard)
+        dryDelay.process (dryBuffer.getArrayOfWritePointers(), dryBuffer.getNumChannels(), numSamples,
+                          getLatencyFor (runningQuality));
+    else
+        oversampledChains[(size_t) runningQuality - 1]->processDry (dryBuffer.getArrayOfWritePointers(),
+                                                                   dryBuffer.getNumChannels(), numSamples);
 
     const auto& cache = parameters->getCache();
     const bool modulated = cache.anyModulation();

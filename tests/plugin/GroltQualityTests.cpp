@@ -80,16 +80,18 @@ TEST (GroltQuality, EachModeReportsItsLatencyAndTheDryLinesUpWithTheWet)
         const int latency = p.getLatencySamples();
         EXPECT_EQ (latency, p.getLatencyFor (quality));
         EXPECT_EQ (latency == 0, quality == GroltProcessor::standard);
-        EXPECT_GT (latency, previousLatency); // each factor adds stages
+        EXPECT_GE (latency, previousLatency); // each factor adds a stage, the later ones under a sample
+        EXPECT_LE (latency, 10);              // a few samples, so that live playing stays tight
         previousLatency = latency;
 
         // Dry and wet at 0 dB around a neutral wet chain: the two add up to twice the input at
-        // every frequency. A dry signal a sample off the wet one would comb-filter the highs.
+        // every frequency. A dry signal a sample off the wet one, or merely delayed while the wet
+        // one's phase bends near the top of the band, would comb-filter the highs.
         set (p, "dry", 0.0);
         set (p, "wet", 0.0);
         set (p, "bypassFilter", 1.0);
 
-        for (double hz : { 50.0, 1000.0, 10000.0, 19000.0 })
+        for (double hz : { 50.0, 1000.0, 10000.0, 15000.0, 19000.0, 20000.0 })
         {
             const auto in = sine (hz, 24000);
             const auto out = run (p, in);
