@@ -17,7 +17,6 @@ target_link_libraries(grolt_juce
         juce::juce_audio_formats
         juce::juce_audio_processors
         juce::juce_audio_utils
-        juce::juce_dsp
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)

@@ -8,7 +8,6 @@
 
 #include "framework/dsp/HalfBandOversampler.h"
 
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 

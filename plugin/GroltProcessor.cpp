@@ -79,7 +79,6 @@ void GroltProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     for (auto& chain : oversampledChains)
         chain->prepare (currentSampleRate, preparedBlockSize);
 
-    dryDelay.prepare (chainChannels, getLatencyFor (x8));
 
     // Every unit, every time: a unit prepared only when the rate changes would keep buffers
     // sized for an earlier, smaller block. Preparing a ladder clears its state, which the reset
@@ -99,7 +98,6 @@ void GroltProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     switchPhase = SwitchPhase::steady;
     switchGain = 1.0f;
     switchStep = 1.0f / (float) std::max (1, juce::roundToInt (0.005 * currentSampleRate));
-    dryDelay.reset();
     updateLatency();
 }
 
@@ -239,10 +237,7 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     // The oversampled modes' stages shift the phase near the top of the band: the dry signal takes
     // the same path (without the wet stages) instead of a plain delay, or the two would comb.
-    if (runningQuality == standard)
-        dryDelay.process (dryBuffer.getArrayOfWritePointers(), dryBuffer.getNumChannels(), numSamples,
-                          getLatencyFor (runningQuality));
-    else
+    if (runningQuality != standard)
         oversampledChains[(size_t) runningQuality - 1]->processDry (dryBuffer.getArrayOfWritePointers(),
                                                                    dryBuffer.getNumChannels(), numSamples);
 

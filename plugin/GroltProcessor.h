@@ -2,7 +2,6 @@
 
 #include "BitCrusher.h"
 #include "DriveStage.h"
-#include "GroltDryDelay.h"
 #include "GroltFilterSection.h"
 #include "GroltLocalisedStringsManager.h"
 #include "GroltModulation.h"
@@ -131,7 +130,6 @@ private:
     // The oversampled modes' chains (2x, 4x, 8x), all prepared in prepareToPlay so that a switch
     // allocates nothing; the dry signal is delayed by the running one's latency.
     std::array<std::unique_ptr<GroltOversampledChain>, numQualities - 1> oversampledChains;
-    GroltDryDelay dryDelay;
     std::atomic<int> liveQuality { standard }, renderQuality { asLive };
 
     // Audio thread: the mode the chain runs in, and the fade around a switch (out, the switch,
