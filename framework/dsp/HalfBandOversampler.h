@@ -9,8 +9,9 @@ namespace mirvak
 /** Up- and downsampling by 2, 4 or 8 as a cascade of 2x polyphase IIR half-band stages. Each
     stage is two parallel chains of first-order all-pass sections in z^-2, the elliptic half-band
     design, so a stage costs one multiply per coefficient and sample at its lower rate on each
-    channel; both chains of both channels run side by side in four SIMD lanes. It delays the low frequencies by only a few samples. The stage next to the host rate is the sharp
-    one (it passes 23/24 of the host's Nyquist and stops from the mirror of that); the later ones
+    channel; both chains of both channels run side by side in four SIMD lanes. It delays the low
+    frequencies by only a few samples. The stage next to the host rate is the sharp one (it
+    passes 23/24 of the host's Nyquist and stops from the mirror of that); the later ones
     only keep the host's band and remove what would fold into it. The phase is not linear: a dry
     signal mixed with the wet one must go through an up/down pair of its own (nothing between) to
     line up at every frequency. getLatency() is the low-frequency group delay of an up/down pair in
