@@ -23,14 +23,9 @@ WINDOWS_SUITES=(grolt_dsp_tests mirvak_params_tests mirvak_processor_tests mirva
 
 # Left out under Wine, by suite (gtest patterns, ':' between them), each for its reason. Wine looks
 # each new file's name up case-insensitively through the whole folder, so the test that fills one
-# folder with 100 000 files takes hours there (3 s on Linux, which runs it). The factory presets'
-# loudness check fails on the Windows build and the cause is not found yet: Hipass Riser measures
-# 0.00996 against a floor of 0.01 (0.0075 when it plays from bar 1), although grolt-render.exe
-# renders that preset within 5e-8 of Linux at any start. It is open work, printed at every run,
-# not a pass.
+# folder with 100 000 files takes hours there (3 s on Linux, which runs it).
 declare -A WINE_LEAVES_OUT=(
     [mirvak_state_tests]="PresetBankScan.StopsAfterTheBoundOnEntries"
-    [grolt_plugin_tests]="GroltFactoryPresets.EveryPresetLoadsAndRendersWithinBounds"
 )
 
 locked() {

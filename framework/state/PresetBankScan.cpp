@@ -191,6 +191,7 @@ juce::StringArray PresetBankScan::getPresets (const juce::File& folder, const ju
         if (folders.empty())
             folders.emplace_back (folder, stampOf (folder));
 
+        presets.sortNatural();
         listing = { std::move (presets), std::move (folders), false };
     }
 

@@ -26,7 +26,9 @@ public:
     static constexpr int maxEntries = 100000;
 
     /** The readable presets (files named "*" + extension, not hidden, that XmlInput parses)
-        under folder, in walk order. */
+        under folder, in the natural order of their paths (bank by bank, "Preset 2" before
+        "Preset 10"), as the MIDI program numbers go: the file system's own order is alphabetical
+        on one system and arbitrary on another, and the previous and next preset follow this list. */
     juce::StringArray getPresets (const juce::File& folder, const juce::String& extension);
 
     /** Makes the next getPresets() of every folder at, above or under this one scan again. */

@@ -41,13 +41,18 @@ TEST (GroltFactoryPresets, EveryPresetLoadsAndRendersWithinBounds)
         float peak = 0.0f;
         juce::AudioBuffer<float> buffer (2, 512);
 
-        for (int block = 0; block < 94; ++block) // about a second
+        // Four bars at 120 bpm, the longest LFO cycle of the factory presets: a sweep is heard
+        // whole, whatever bar it starts on and whichever preset played before it. A low tone and
+        // noise across the band, as music has, so that a high-pass preset has something to pass.
+        constexpr int blocks = 750;
+
+        for (int block = 0; block < blocks; ++block)
         {
             juce::Random noise (block);
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 512; ++i)
                     buffer.setSample (
-                        ch, i, 0.4f * (float) std::sin (0.02 * (block * 512 + i)) + 0.1f * (noise.nextFloat() - 0.5f));
+                        ch, i, 0.4f * (float) std::sin (0.02 * (block * 512 + i)) + 0.3f * (noise.nextFloat() - 0.5f));
 
             p.processBlock (buffer, midi);
             head.advance (512, 48000.0);
@@ -62,7 +67,7 @@ TEST (GroltFactoryPresets, EveryPresetLoadsAndRendersWithinBounds)
                 }
         }
 
-        const double rms = std::sqrt (sum / (94.0 * 512.0 * 2.0));
+        const double rms = std::sqrt (sum / (blocks * 512.0 * 2.0));
         EXPECT_GT (rms, 0.01);  // audible
         EXPECT_LT (peak, 4.5f); // the limiter keeps it near 1; nothing explodes
     }

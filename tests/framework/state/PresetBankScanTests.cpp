@@ -139,3 +139,28 @@ TEST (PresetBankScan, ABankUnderANonAsciiUserNameIsListedAndItsChangesSeen)
     writePreset (bank.getChildFile (juce::String::fromUTF8 ("B\xc3\xa4nk")), "New");
     EXPECT_EQ (namesOf (scan.getPresets (bank, ".pmpreset")), "New Plain \xc3\x89t\xc3\xa9");
 }
+
+TEST (PresetBankScan, ListsBankByBankInTheNaturalOrderOfThePaths)
+{
+    // Written in an order of their own; the file system may give them back in any order.
+    TempFolder tmp;
+    const auto bank = tmp.file ("bank");
+
+    for (const auto* path : { "Pads/Preset 10", "Bass/Zed", "Pads/Preset 2", "Bass/Alpha", "Keys/Mid", "Bass/Beta",
+                              "Pads/Preset 1", "Keys/Low" })
+    {
+        const juce::String p (path);
+        writePreset (bank.getChildFile (p.upToFirstOccurrenceOf ("/", false, false)),
+                     p.fromFirstOccurrenceOf ("/", false, false));
+    }
+
+    PresetBankScan scan;
+    juce::StringArray names;
+
+    for (const auto& path : scan.getPresets (bank, ".pmpreset"))
+        names.add (juce::File (path).getParentDirectory().getFileName() + "/" +
+                   juce::File (path).getFileNameWithoutExtension());
+
+    EXPECT_EQ (names.joinIntoString (", ").toStdString(),
+               "Bass/Alpha, Bass/Beta, Bass/Zed, Keys/Low, Keys/Mid, Pads/Preset 1, Pads/Preset 2, Pads/Preset 10");
+}
