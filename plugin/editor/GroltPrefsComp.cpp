@@ -106,23 +106,24 @@ juce::String GroltPrefsComp::getRestartNotice (const juce::String& code)
 void GroltPrefsComp::resized()
 {
     // Rows of 20 pixels (three, five with the quality modes); the gaps above and between them
-    // shrink in a small editor.
+    // shrink in a small editor first, then the rows, all alike, so no row is crushed alone.
     auto r = getLocalBounds().reduced (4);
     const int rows = qualityRow != nullptr ? 5 : 3;
-    const int spare = std::max (0, r.getHeight() - 20 * rows);
+    const int row = juce::jlimit (1, 20, r.getHeight() / rows);
+    const int spare = std::max (0, r.getHeight() - row * rows);
     const int topGap = std::min (30, spare / 2);
     r.removeFromTop (topGap);
-    languageRow->setBounds (r.removeFromTop (20));
-    restartLabel.setBounds (r.removeFromTop (20));
+    languageRow->setBounds (r.removeFromTop (row));
+    restartLabel.setBounds (r.removeFromTop (row));
 
     if (qualityRow != nullptr)
     {
-        qualityRow->setBounds (r.removeFromTop (20));
-        renderQualityRow->setBounds (r.removeFromTop (20));
+        qualityRow->setBounds (r.removeFromTop (row));
+        renderQualityRow->setBounds (r.removeFromTop (row));
     }
 
     r.removeFromTop (std::min (20, spare - topGap));
-    checkVersionToggle->setBounds (r.removeFromTop (20).withTrimmedLeft ((int) ((float) r.getWidth() * 0.1f)));
+    checkVersionToggle->setBounds (r.removeFromTop (row).withTrimmedLeft ((int) ((float) r.getWidth() * 0.1f)));
 }
 
 void GroltPrefsComp::buttonClicked (juce::Button* button)
