@@ -1,4 +1,5 @@
 #include "GroltOversampledChain.h"
+#include "GroltStages.h"
 
 #include <cmath>
 
@@ -142,15 +143,7 @@ void GroltOversampledChain::processPiece (float* const* channels, int numChannel
         lfoLine.primed = false;
     }
 
-    auto modulation = [innerLfo] (const std::atomic<float>& depth)
-    { return mirvak::Modulation { depth.load (std::memory_order_relaxed), innerLfo }; };
-
-    driveStage.process (data, numChannels, innerSamples, cache.drive.load (std::memory_order_relaxed),
-                        modulation (cache.driveModDepth));
-    bitCrusher.process (data, numChannels, innerSamples, cache.crush.load (std::memory_order_relaxed),
-                        modulation (cache.crushModDepth));
-    rateReducer.process (data, numChannels, innerSamples, cache.downsamp.load (std::memory_order_relaxed),
-                         modulation (cache.downsampModDepth));
+    runGroltStages (driveStage, bitCrusher, rateReducer, data, numChannels, innerSamples, cache, innerLfo);
 
     GroltFilterSection::Controls controls = filter;
 

@@ -1,4 +1,5 @@
 #include "GroltProcessor.h"
+#include "GroltStages.h"
 #include "editor/GroltEditor.h"
 
 namespace
@@ -248,17 +249,10 @@ void GroltProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiB
         modulation.compute (cache.lfoMode.load (std::memory_order_relaxed), numSamples);
 
     const float* lfoSignal = modulation.getSignal();
-    auto modulatedBy = [lfoSignal] (const std::atomic<float>& depth)
-    { return mirvak::Modulation { depth.load (std::memory_order_relaxed), lfoSignal }; };
 
     if (runningQuality == standard)
     {
-        driveStage.process (data, outputs, numSamples, cache.drive.load (std::memory_order_relaxed),
-                            modulatedBy (cache.driveModDepth));
-        bitCrusher.process (data, outputs, numSamples, cache.crush.load (std::memory_order_relaxed),
-                            modulatedBy (cache.crushModDepth));
-        rateReducer.process (data, outputs, numSamples, cache.downsamp.load (std::memory_order_relaxed),
-                             modulatedBy (cache.downsampModDepth));
+        runGroltStages (driveStage, bitCrusher, rateReducer, data, outputs, numSamples, cache, lfoSignal);
         filters.process (data, outputs, numSamples, cache, lfoSignal);
     }
     else
