@@ -205,4 +205,16 @@ bool PlatformFolders::moveToTrash (const juce::File& file)
 #endif
 }
 
+std::filesystem::path PlatformFolders::toFilesystemPath (const juce::File& file)
+{
+    return std::filesystem::u8path (file.getFullPathName().toStdString());
+}
+
+std::string PlatformFolders::realPathOf (const juce::File& file)
+{
+    std::error_code error;
+    const auto real = std::filesystem::canonical (toFilesystemPath (file), error);
+    return error ? std::string() : real.generic_u8string();
+}
+
 } // namespace mirvak

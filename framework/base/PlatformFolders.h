@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace mirvak
 {
@@ -46,6 +48,14 @@ struct PlatformFolders
     /** A user-typed name made into one legal file name (no separators, no leading dots), or
         empty when nothing usable remains. */
     static juce::String toSafeFileName (const juce::String& name);
+
+    /** A JUCE path as the standard library's, from UTF-8 on every system: a plain string is read in
+        Windows' ANSI code page, where a file below a user called "Zoë" would be lost. */
+    static std::filesystem::path toFilesystemPath (const juce::File& file);
+
+    /** The real path (links resolved) in UTF-8 with '/' between its parts on every system, so
+        that paths compare as text; empty when the system cannot tell. */
+    static std::string realPathOf (const juce::File& file);
 
     /** Opens the folder that holds a file (or the folder itself) in the desktop's file manager
         (xdg-open on Linux, explorer on Windows). The path is one argument of its own to a program started without a

@@ -1,4 +1,5 @@
 #include "XmlInput.h"
+#include "PlatformFolders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -424,9 +425,7 @@ bool XmlInput::loadFile (const juce::File& file, juce::MemoryBlock& data)
     // a pipe that blocks the reader for good. Its size may still change while it is read, so no
     // more than the limit is read either way.
     std::error_code error;
-    // From UTF-8 on every system: a plain string is read in Windows' ANSI code page, where a
-    // file below a user called "Zoë" would not be found.
-    const auto path = std::filesystem::u8path (file.getFullPathName().toStdString());
+    const auto path = PlatformFolders::toFilesystemPath (file);
 
     if (file.getFullPathName().isEmpty() || ! std::filesystem::is_regular_file (path, error) ||
         file.getSize() > (juce::int64) maxBytes)

@@ -1,5 +1,6 @@
 #include "PresetBankScan.h"
 
+#include "../base/PlatformFolders.h"
 #include "../base/XmlInput.h"
 
 #include <filesystem>
@@ -17,22 +18,6 @@ namespace mirvak
 
 namespace
 {
-    /** A JUCE path as the standard library's: UTF-8 on every system. A plain std::string would be
-        read in Windows' ANSI code page, where a folder named after a user called "Zoë" is lost. */
-    std::filesystem::path pathOf (const juce::File& file)
-    {
-        return std::filesystem::u8path (file.getFullPathName().toStdString());
-    }
-
-    /** The real path in UTF-8 with '/' between its parts, on Windows as elsewhere, so that the
-        paths built below and the ones resolved here compare as text. */
-    std::string realPathOf (const juce::File& file)
-    {
-        std::error_code error;
-        const auto real = std::filesystem::canonical (pathOf (file), error);
-        return error ? std::string() : real.generic_u8string();
-    }
-
     bool isInside (const std::string& path, const std::string& root)
     {
         return path.size() > root.size() && path.compare (0, root.size(), root) == 0 &&
@@ -75,7 +60,7 @@ namespace
 
                     // A real folder inside a real folder is new to the walk; a link may lead
                     // anywhere, so it is resolved and checked.
-                    const auto real = file.isSymbolicLink() ? realPathOf (file)
+                    const auto real = file.isSymbolicLink() ? PlatformFolders::realPathOf (file)
                                                             : realPath + "/" + file.getFileName().toStdString();
 
                     if (! real.empty() && isInside (real, root) && entered.count (real) == 0)
@@ -107,7 +92,7 @@ PresetBankScan::Stamp PresetBankScan::stampOf (const juce::File& file)
     return (Stamp) (((juce::uint64) data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime);
 #else
     std::error_code error;
-    const auto time = std::filesystem::last_write_time (pathOf (file), error);
+    const auto time = std::filesystem::last_write_time (PlatformFolders::toFilesystemPath (file), error);
     return error ? 0 : (Stamp) time.time_since_epoch().count();
 #endif
 }
@@ -119,7 +104,7 @@ void PresetBankScan::walk (const juce::File& folder, const juce::String& wildcar
     if (folder == juce::File() || ! folder.isDirectory())
         return;
 
-    Walker walker { wildcard, enterHiddenFolders, visit, folders, realPathOf (folder), {}, 0, false };
+    Walker walker { wildcard, enterHiddenFolders, visit, folders, PlatformFolders::realPathOf (folder), {}, 0, false };
 
     if (! walker.root.empty())
         walker.enter (folder, walker.root, 0);

@@ -1,5 +1,6 @@
 #include "PresetsMenuListing.h"
 
+#include "../../base/PlatformFolders.h"
 #include "../../state/PresetFileManager.h"
 
 #include <algorithm>
@@ -10,20 +11,11 @@ namespace mirvak
 
 namespace
 {
-    /** The folder's real path, links resolved; empty when the system cannot tell. */
-    juce::String canonicalPath (const juce::File& folder)
-    {
-        std::error_code error;
-        // UTF-8 both ways: Windows' ANSI code page would lose a folder below a user called "Zoë".
-        const auto path = std::filesystem::canonical (std::filesystem::u8path (folder.getFullPathName().toStdString()), error);
-        return error ? juce::String() : juce::String::fromUTF8 (path.u8string().c_str());
-    }
-
     void listFolder (const PresetFileManager& manager, juce::PopupMenu& menu, const juce::File& folder,
                      juce::StringArray& files, const std::function<int (int)>& itemIdFor, juce::StringArray& openFolders)
     {
         // openFolders holds the real paths of the folders being listed above this one.
-        const auto realPath = canonicalPath (folder);
+        const auto realPath = juce::String::fromUTF8 (PlatformFolders::realPathOf (folder).c_str());
 
         if (openFolders.size() >= PresetsMenuListing::maxDepth || (realPath.isNotEmpty() && openFolders.contains (realPath)))
             return;
